@@ -1,0 +1,110 @@
+#include "functions/string_list.h"
+
+#include "functions/name_comparison.h"
+
+using inisections::NameKey;
+using inisections::NamePartLength;
+
+void TStringList::Clear() {
+  slots_.clear();
+  deleted_.clear();
+  holes_ = 0;
+  slotByName_.clear();
+  indexed_ = false;
+  sharedNames_ = false;
+}
+
+void TStringList::Add(std::string item) {
+  slots_.push_back(std::move(item));
+  deleted_.push_back(false);
+  if (indexed_) indexLine(slots_.size() - 1);
+}
+
+const std::vector<std::string>& TStringList::Lines() const {
+  pack();
+  return slots_;
+}
+
+std::size_t TStringList::IndexOfName(std::string_view name) const {
+  pack();
+  buildIndex();
+  if (NamePartLength(name) != std::string_view::npos) return npos;
+  const auto found = slotByName_.find(NameKey(name));
+  return found == slotByName_.end() ? npos : found->second;
+}
+
+void TStringList::SetValue(std::string_view name, std::string_view value) {
+  buildIndex();
+  // A name part never holds "=", so a name that does matches no line.
+  const bool matchable = NamePartLength(name) == std::string_view::npos;
+  const std::string key = matchable ? NameKey(name) : std::string();
+  const auto found = matchable ? slotByName_.find(key) : slotByName_.end();
+
+  if (value.empty()) {
+    if (found != slotByName_.end()) forgetLine(found->second);
+    return;
+  }
+  std::string line;
+  line.reserve(name.size() + 1 + value.size());
+  line.append(name).append(1, '=').append(value);
+  if (found != slotByName_.end()) {
+    slots_[found->second] = std::move(line);
+  } else {
+    Add(std::move(line));
+  }
+}
+
+void TStringList::pack() const {
+  if (holes_ == 0) return;
+  std::size_t kept = 0;
+  for (std::size_t slot = 0; slot < slots_.size(); ++slot) {
+    if (deleted_[slot]) continue;
+    if (kept != slot) slots_[kept] = std::move(slots_[slot]);
+    ++kept;
+  }
+  slots_.resize(kept);
+  deleted_.assign(kept, false);
+  holes_ = 0;
+  if (indexed_) {
+    indexed_ = false;
+    buildIndex();
+  }
+}
+
+void TStringList::buildIndex() const {
+  if (indexed_) return;
+  slotByName_.clear();
+  sharedNames_ = false;
+  indexed_ = true;
+  for (std::size_t slot = 0; slot < slots_.size(); ++slot)
+    if (!deleted_[slot]) indexLine(slot);
+}
+
+void TStringList::indexLine(std::size_t slot) const {
+  const std::string& line = slots_[slot];
+  const std::size_t nameLength = NamePartLength(line);
+  if (nameLength == std::string_view::npos) return;
+  const bool first =
+      slotByName_.emplace(NameKey(std::string_view(line).substr(0, nameLength)), slot)
+          .second;
+  if (!first) sharedNames_ = true;
+}
+
+void TStringList::forgetLine(std::size_t slot) {
+  const std::string_view line = slots_[slot];
+  const std::string key = NameKey(line.substr(0, NamePartLength(line)));
+  deleted_[slot] = true;
+  ++holes_;
+  slotByName_.erase(key);
+  if (!sharedNames_) return;
+  for (std::size_t later = slot + 1; later < slots_.size(); ++later) {
+    if (deleted_[later]) continue;
+    const std::string_view other = slots_[later];
+    const std::size_t nameLength = NamePartLength(other);
+    if (nameLength != std::string_view::npos &&
+        NameKey(other.substr(0, nameLength)) == key) {
+      slotByName_.emplace(key, later);
+      return;
+    }
+  }
+}

@@ -1,0 +1,47 @@
+// An ordered list of 8-bit texts; the items of one call.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+class TStringList {
+ public:
+  void Clear();
+  void Add(std::string item);
+  std::size_t Count() const { return Lines().size(); }
+  const std::string& operator[](std::size_t index) const { return Lines()[index]; }
+  const std::vector<std::string>& Lines() const;
+
+  // The index of the first line whose name part equals name under the name
+  // comparison, or npos.
+  std::size_t IndexOfName(std::string_view name) const;
+
+  // name=value lines: a non-empty value replaces the line of an equal name in
+  // its place (spelled as now given) or appends one; an empty value deletes
+  // that line. Lines are found through an index keyed by the name
+  // comparison's sort key, so a section of n keys costs n lookups, not n².
+  void SetValue(std::string_view name, std::string_view value);
+
+  static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+
+ private:
+  void pack() const;
+  void buildIndex() const;
+  void indexLine(std::size_t slot) const;
+  void forgetLine(std::size_t slot);
+
+  // Deleted lines leave a hole until the lines are next read, so a deletion
+  // never moves the lines behind it.
+  mutable std::vector<std::string> slots_;
+  mutable std::vector<bool> deleted_;
+  mutable std::size_t holes_ = 0;
+  // Sort key of a line's name part -> its slot (first such line).
+  mutable std::unordered_map<std::string, std::size_t> slotByName_;
+  mutable bool indexed_ = false;
+  // Set once two live lines share a name, which only Add or a name holding
+  // "=" can cause; a deletion then has to look for the next such line.
+  mutable bool sharedNames_ = false;
+};

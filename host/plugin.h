@@ -1,0 +1,27 @@
+// The demo host's view of a loaded plug-in: load it, find its functions,
+// take a result block (read it, free it). One implementation per platform.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+class Plugin {
+ public:
+  virtual ~Plugin() = default;
+
+  // nullptr and a message in error when the file cannot be loaded.
+  static std::unique_ptr<Plugin> Load(const std::string& path, std::string& error);
+  // The plug-in file the host uses when none is named: beside the host.
+  static std::string DefaultPath();
+
+  virtual void* Function(const char* name) = 0;
+
+  // Reads the text of a result block and frees the block, as the script host
+  // does; nullopt for the null handle.
+  virtual std::optional<std::string> TakeResult(void* handle) = 0;
+};
+
+// The list separator a script sees, from the same locale setting the
+// plug-in reads at load.
+char HostListSeparator();

@@ -1,0 +1,77 @@
+#include <cstring>
+#include <dlfcn.h>
+#include <langinfo.h>
+#include <locale.h>
+#include <unistd.h>
+
+#include "host/plugin.h"
+
+namespace {
+
+class PosixPlugin : public Plugin {
+ public:
+  explicit PosixPlugin(void* module) : module_(module) {
+    lock_ = reinterpret_cast<LockFn>(dlsym(module_, "GlobalLock"));
+    unlock_ = reinterpret_cast<UnlockFn>(dlsym(module_, "GlobalUnlock"));
+    size_ = reinterpret_cast<SizeFn>(dlsym(module_, "GlobalSize"));
+    free_ = reinterpret_cast<FreeFn>(dlsym(module_, "GlobalFree"));
+  }
+  ~PosixPlugin() override { dlclose(module_); }
+
+  void* Function(const char* name) override { return dlsym(module_, name); }
+
+  std::optional<std::string> TakeResult(void* handle) override {
+    if (handle == nullptr) return std::nullopt;
+    std::string text;
+    if (lock_ == nullptr || free_ == nullptr) return text;
+    if (const auto* bytes = static_cast<const char*>(lock_(handle))) {
+      text.assign(bytes, strnlen(bytes, size_ ? size_(handle) : 0));
+      if (unlock_) unlock_(handle);
+    }
+    free_(handle);
+    return text;
+  }
+
+ private:
+  using LockFn = void* (*)(void*);
+  using UnlockFn = int (*)(void*);
+  using SizeFn = std::size_t (*)(void*);
+  using FreeFn = void* (*)(void*);
+
+  void* module_;
+  LockFn lock_;
+  UnlockFn unlock_;
+  SizeFn size_;
+  FreeFn free_;
+};
+
+}  // namespace
+
+std::unique_ptr<Plugin> Plugin::Load(const std::string& path, std::string& error) {
+  void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (module == nullptr) {
+    const char* why = dlerror();
+    error = "cannot load " + path + (why ? std::string(": ") + why : std::string());
+    return nullptr;
+  }
+  return std::make_unique<PosixPlugin>(module);
+}
+
+std::string Plugin::DefaultPath() {
+  char self[4096];
+  const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+  std::string path(self, length > 0 ? static_cast<std::size_t>(length) : 0);
+  const std::size_t slash = path.find_last_of('/');
+  return (slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1)) +
+         "libinisections.so";
+}
+
+// The portable plug-in pairs the list separator with the numeric locale, as
+// Windows' regional settings do: ";" where the decimal point is ",".
+char HostListSeparator() {
+  locale_t numeric = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(0));
+  if (numeric == static_cast<locale_t>(0)) return ',';
+  const bool comma = std::strcmp(nl_langinfo_l(RADIXCHAR, numeric), ",") == 0;
+  freelocale(numeric);
+  return comma ? ';' : ',';
+}

@@ -1,0 +1,58 @@
+#include <cstring>
+
+#include "host/plugin.h"
+#include "platform/platform.h"
+
+namespace {
+
+class Win32Plugin : public Plugin {
+ public:
+  explicit Win32Plugin(HMODULE module) : module_(module) {}
+  ~Win32Plugin() override { FreeLibrary(module_); }
+
+  void* Function(const char* name) override {
+    return reinterpret_cast<void*>(GetProcAddress(module_, name));
+  }
+
+  std::optional<std::string> TakeResult(void* handle) override {
+    if (handle == nullptr) return std::nullopt;
+    std::string text;
+    if (const auto* bytes = static_cast<const char*>(GlobalLock(handle))) {
+      text.assign(bytes, strnlen(bytes, GlobalSize(handle)));
+      GlobalUnlock(handle);
+    }
+    GlobalFree(handle);
+    return text;
+  }
+
+ private:
+  HMODULE module_;
+};
+
+}  // namespace
+
+std::unique_ptr<Plugin> Plugin::Load(const std::string& path, std::string& error) {
+  HMODULE module = LoadLibraryA(path.c_str());
+  if (module == nullptr) {
+    error = "cannot load " + path + " (error " + std::to_string(GetLastError()) + ")";
+    return nullptr;
+  }
+  return std::make_unique<Win32Plugin>(module);
+}
+
+std::string Plugin::DefaultPath() {
+  char self[MAX_PATH];
+  const DWORD length = GetModuleFileNameA(nullptr, self, sizeof self);
+  std::string path(self, length < sizeof self ? length : 0);
+  const std::size_t slash = path.find_last_of("\\/");
+  return (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) +
+         "inisections.dll";
+}
+
+char HostListSeparator() {
+  char buffer[2] = {0, 0};
+  if (GetLocaleInfoA(GetThreadLocale(), LOCALE_SLIST, buffer, sizeof buffer) > 0 &&
+      buffer[0] != '\0')
+    return buffer[0];
+  return ',';
+}

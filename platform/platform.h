@@ -1,0 +1,72 @@
+// The one seam between the library and the operating system. On Windows the
+// library calls kernel32 itself; elsewhere it calls our stand-ins, declared
+// here with the same names and signatures. Nothing else includes a Windows
+// header or asks which platform it is on.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#if defined(_WIN32)
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+// Exports are named by the module definition file.
+#define INISECTIONS_EXPORT
+
+#else
+
+#define WINAPI
+#define INISECTIONS_EXPORT __attribute__((visibility("default")))
+
+using BOOL = int;
+using BYTE = unsigned char;
+using UINT = unsigned int;
+using DWORD = std::uint32_t;
+using LCID = DWORD;
+using LCTYPE = DWORD;
+using SIZE_T = std::size_t;
+using HGLOBAL = void*;
+
+constexpr UINT GMEM_MOVEABLE = 0x0002;
+constexpr UINT GMEM_ZEROINIT = 0x0040;
+constexpr UINT GMEM_LOCKCOUNT = 0x00FF;
+constexpr LCTYPE LOCALE_SLIST = 0x000C;
+constexpr LCID LOCALE_USER_DEFAULT = 0x0400;
+constexpr DWORD NORM_IGNORECASE = 0x00000001;
+constexpr DWORD LCMAP_SORTKEY = 0x00000400;
+constexpr int CSTR_LESS_THAN = 1;
+constexpr int CSTR_EQUAL = 2;
+constexpr int CSTR_GREATER_THAN = 3;
+
+extern "C" {
+
+// Movable blocks addressed by handles; exported so that a host can read and
+// free the result blocks it receives.
+INISECTIONS_EXPORT HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes);
+INISECTIONS_EXPORT void* GlobalLock(HGLOBAL block);
+INISECTIONS_EXPORT BOOL GlobalUnlock(HGLOBAL block);
+INISECTIONS_EXPORT SIZE_T GlobalSize(HGLOBAL block);
+INISECTIONS_EXPORT UINT GlobalFlags(HGLOBAL block);
+INISECTIONS_EXPORT HGLOBAL GlobalFree(HGLOBAL block);
+
+LCID GetThreadLocale();
+int GetLocaleInfoA(LCID locale, LCTYPE type, char* data, int size);
+int CompareStringA(LCID locale, DWORD flags, const char* a, int aLength,
+                   const char* b, int bLength);
+int LCMapStringA(LCID locale, DWORD flags, const char* source,
+                 int sourceLength, char* target, int targetLength);
+BOOL IsDBCSLeadByte(BYTE c);
+
+DWORD GetPrivateProfileStringA(const char* section, const char* key,
+                               const char* defaultValue, char* buffer,
+                               DWORD size, const char* fileName);
+}
+
+#endif

@@ -1,0 +1,141 @@
+// Name comparison for the portable build: letter case is ignored under the
+// environment's LC_CTYPE. In a UTF-8 locale characters are folded as
+// characters ("Ä" equals "ä"); bytes that are not valid UTF-8 stand for
+// themselves. Equality is equality of fold keys, so the sort key handed out
+// by LCMapStringA agrees with CompareStringA by construction.
+#include <cstring>
+#include <cwctype>
+#include <langinfo.h>
+#include <locale.h>
+#include <string>
+#include <wctype.h>
+
+#include "platform/platform.h"
+
+namespace {
+
+struct CtypeLocale {
+  locale_t handle;
+  bool utf8;
+};
+
+const CtypeLocale& ctypeLocale() {
+  static const CtypeLocale locale = [] {
+    locale_t handle = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
+    if (handle == static_cast<locale_t>(0))
+      handle = newlocale(LC_CTYPE_MASK, "C", static_cast<locale_t>(0));
+    const char* codeset = nl_langinfo_l(CODESET, handle);
+    return CtypeLocale{handle, codeset != nullptr &&
+                                   std::strcmp(codeset, "UTF-8") == 0};
+  }();
+  return locale;
+}
+
+bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+// Decodes one well-formed UTF-8 character at s[0..n); returns its length, or
+// 0 when the bytes there are not a valid, shortest-form encoding.
+std::size_t decodeUtf8(const unsigned char* s, std::size_t n, char32_t& out) {
+  const unsigned char c = s[0];
+  std::size_t length;
+  char32_t min;
+  if (c < 0x80) {
+    out = c;
+    return 1;
+  } else if (c >= 0xC2 && c <= 0xDF) {
+    length = 2, min = 0x80, out = c & 0x1F;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    length = 3, min = 0x800, out = c & 0x0F;
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    length = 4, min = 0x10000, out = c & 0x07;
+  } else {
+    return 0;
+  }
+  if (n < length) return 0;
+  for (std::size_t i = 1; i < length; ++i) {
+    if (!isContinuation(s[i])) return 0;
+    out = (out << 6) | (s[i] & 0x3F);
+  }
+  if (out < min || out > 0x10FFFF || (out >= 0xD800 && out <= 0xDFFF))
+    return 0;
+  return length;
+}
+
+void appendUtf8(std::string& key, char32_t c) {
+  if (c < 0x80) {
+    key += static_cast<char>(c);
+  } else if (c < 0x800) {
+    key += static_cast<char>(0xC0 | (c >> 6));
+    key += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    key += static_cast<char>(0xE0 | (c >> 12));
+    key += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    key += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    key += static_cast<char>(0xF0 | (c >> 18));
+    key += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    key += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    key += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+std::string foldKey(const char* text, int length) {
+  const std::size_t n =
+      length < 0 ? std::strlen(text) : static_cast<std::size_t>(length);
+  const auto* s = reinterpret_cast<const unsigned char*>(text);
+  const CtypeLocale& locale = ctypeLocale();
+  std::string key;
+  key.reserve(n);
+  for (std::size_t i = 0; i < n;) {
+    if (!locale.utf8) {
+      key += static_cast<char>(tolower_l(s[i], locale.handle));
+      ++i;
+      continue;
+    }
+    char32_t c;
+    const std::size_t used = decodeUtf8(s + i, n - i, c);
+    if (used == 0) {
+      key += static_cast<char>(s[i]);
+      ++i;
+      continue;
+    }
+    appendUtf8(key, static_cast<char32_t>(
+                        towlower_l(static_cast<wint_t>(c), locale.handle)));
+    i += used;
+  }
+  return key;
+}
+
+std::string comparisonKey(DWORD flags, const char* text, int length) {
+  if (flags & NORM_IGNORECASE) return foldKey(text, length);
+  return length < 0 ? std::string(text) : std::string(text, length);
+}
+
+}  // namespace
+
+extern "C" {
+
+int CompareStringA(LCID, DWORD flags, const char* a, int aLength, const char* b,
+                   int bLength) {
+  if (a == nullptr || b == nullptr) return 0;
+  const int order =
+      comparisonKey(flags, a, aLength).compare(comparisonKey(flags, b, bLength));
+  return order < 0 ? CSTR_LESS_THAN : order > 0 ? CSTR_GREATER_THAN : CSTR_EQUAL;
+}
+
+int LCMapStringA(LCID, DWORD flags, const char* source, int sourceLength,
+                 char* target, int targetLength) {
+  if (source == nullptr || !(flags & LCMAP_SORTKEY)) return 0;
+  const std::string key = comparisonKey(flags, source, sourceLength);
+  // Like a Windows sort key, the answer ends with a zero byte that counts.
+  const int needed = static_cast<int>(key.size()) + 1;
+  if (targetLength == 0) return needed;
+  if (target == nullptr || targetLength < needed) return 0;
+  std::memcpy(target, key.c_str(), key.size() + 1);
+  return needed;
+}
+
+// The portable build's code page has no double-byte characters.
+BOOL IsDBCSLeadByte(BYTE) { return 0; }
+
+}  // extern "C"

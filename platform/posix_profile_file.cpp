@@ -1,0 +1,65 @@
+#include "platform/posix_profile_file.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/fault_injection.h"
+
+namespace inisections::profile {
+namespace {
+
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// Reads to the end; a file that shrinks while it is read gives what was read.
+bool readAll(int fd, std::string& bytes, std::size_t expected) {
+  bytes.resize(expected);
+  std::size_t used = 0;
+  for (;;) {
+    if (used == bytes.size()) bytes.resize(bytes.size() + bytes.size() / 2 + 4096);
+    const ssize_t got = ::read(fd, &bytes[used], bytes.size() - used);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (got == 0) break;
+    used += static_cast<std::size_t>(got);
+  }
+  bytes.resize(used);
+  return true;
+}
+
+}  // namespace
+
+std::shared_ptr<const ParsedProfile> LoadProfileFile(const char* fileName) {
+  if (faults::AllocationShouldFail()) throw std::bad_alloc();
+  // O_NONBLOCK keeps open() from waiting for a writer on a FIFO; such a file
+  // is refused below anyway.
+  FileDescriptor fd(::open(fileName, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  if (fd.get() < 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return ParseProfile({});
+    return nullptr;
+  }
+  struct stat status {};
+  if (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) return nullptr;
+  std::string bytes;
+  if (!readAll(fd.get(), bytes, static_cast<std::size_t>(status.st_size)))
+    return nullptr;
+  return ParseProfile(bytes);
+}
+
+}  // namespace inisections::profile

@@ -1,0 +1,26 @@
+// A private-profile (INI) reader that answers as Windows' GetPrivateProfileStringA
+// does for the same bytes. It only ever parses bytes handed to it; opening the
+// file is the caller's business (see profile_file.h).
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string_view>
+
+namespace inisections::profile {
+
+class ParsedProfile;
+
+// Parses the whole file content once. Never fails except by std::bad_alloc.
+std::shared_ptr<const ParsedProfile> ParseProfile(std::string_view bytes);
+
+// The three requests, with GetPrivateProfileStringA's contract exactly:
+// section == nullptr lists section names, key == nullptr lists the key names
+// of a section, otherwise the value of one key (def when it is absent).
+// buffer/size as the Windows call; the answer is the Windows answer.
+// profile == nullptr stands for a file that could not be opened.
+unsigned ReadProfileString(const ParsedProfile* profile, const char* section,
+                           const char* key, const char* def, char* buffer,
+                           unsigned size);
+
+}  // namespace inisections::profile

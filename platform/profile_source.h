@@ -1,0 +1,33 @@
+// The private-profile service as one call of the library sees it: every
+// request goes to one INI file, named exactly as the script passed it.
+// On Windows each request goes to kernel32; the portable build reads and
+// parses the file once, at the first request, and answers the rest of the
+// call from that, with the same answers separate requests would give.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/platform.h"
+#include "platform/profile_reader.h"
+
+namespace inisections {
+
+class ProfileSource {
+ public:
+  explicit ProfileSource(std::string fileName) : fileName_(std::move(fileName)) {}
+
+  // GetPrivateProfileStringA's contract, for this file.
+  DWORD Read(const char* section, const char* key, const char* defaultValue,
+             char* buffer, DWORD size);
+
+  const std::string& FileName() const { return fileName_; }
+
+ private:
+  std::string fileName_;
+  // Portable build only: the file as read at the first request.
+  bool loaded_ = false;
+  std::shared_ptr<const profile::ParsedProfile> parsed_;
+};
+
+}  // namespace inisections

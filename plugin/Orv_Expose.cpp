@@ -1,0 +1,63 @@
+#include "plugin/Orv_Expose.h"
+
+#include <cstring>
+
+#include "platform/global_block.h"
+
+namespace {
+
+char readLocaleListSeparator() {
+  char buffer[2] = {0, 0};
+  const int answer =
+      GetLocaleInfoA(GetThreadLocale(), LOCALE_SLIST, buffer, sizeof buffer);
+  return ChooseListSeparator(answer, buffer);
+}
+
+}  // namespace
+
+// A dynamic initialiser, so it runs while the library loads and before any
+// script function can be called.
+const char LocaleListSeparator = readLocaleListSeparator();
+
+char ChooseListSeparator(int answer, const char (&buffer)[2]) {
+  if (answer > 0 && buffer[0] != '\0') return buffer[0];
+  return ',';
+}
+
+std::string BuildListLiteral(const std::vector<std::string>& items,
+                             char separator) {
+  const std::size_t count = items.size();
+  std::size_t length = 2 + (count > 0 ? count - 1 : 0);
+  for (std::size_t i = 0; i < count; ++i) length += items[i].size() + 2;
+
+  std::string literal;
+  literal.reserve(length);
+  literal += '[';
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i > 0) literal += separator;
+    literal += '"';
+    literal += items[i];
+    literal += '"';
+  }
+  literal += ']';
+  return literal;
+}
+
+HGLOBAL StringToHostHandle(std::string_view text) noexcept {
+  const HGLOBAL block = inisections::AllocateGlobalBlock(
+      GMEM_MOVEABLE | GMEM_ZEROINIT, text.size() + 1);
+  if (block == nullptr) return nullptr;
+  auto* bytes = static_cast<char*>(GlobalLock(block));
+  if (bytes == nullptr) {
+    GlobalFree(block);
+    return nullptr;
+  }
+  // The block is zeroed, so copying up to the first zero byte leaves the
+  // terminator and everything behind it zero.
+  const std::size_t zero = text.find('\0');
+  const std::size_t copied = zero == std::string_view::npos ? text.size() : zero;
+  std::memcpy(bytes, text.data(), copied);
+  // Unlock answers FALSE once the lock count reaches zero; that is success.
+  GlobalUnlock(block);
+  return block;
+}

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "functions/exports.h"
+#include "platform/fault_injection.h"
+#include "tests/support/result_block.h"
+#include "tests/support/test_files.h"
+
+namespace {
+
+const THostContext kHost{0, 7, 1, {}};
+
+std::optional<std::string> sectionNames(const char* file) {
+  return TakeText(GetSectionNames(&kHost, file));
+}
+
+std::string manySections(int count, std::string& literal) {
+  std::string file;
+  literal = "[";
+  for (int i = 0; i < count; ++i) {
+    const std::string name = "section_with_a_rather_long_name_" + std::to_string(i);
+    file += "[" + name + "]\r\nkey=value\r\n";
+    literal += (i ? ",\"" : "\"") + name + "\"";
+  }
+  literal += "]";
+  return file;
+}
+
+struct NamesCase {
+  const char* name;
+  std::string file;
+  std::string expected;
+};
+
+const NamesCase kNamesCases[] = {
+    {"TwoSections", "[Main]\nx=1\n[Extra]\ny=2\n", "[\"Main\",\"Extra\"]"},
+    {"OneSection", "[alpha]\r\n", "[\"alpha\"]"},
+    {"EmptyFile", "", "[]"},
+    {"NoSections", "x=1\ny=2\n", "[]"},
+    {"DuplicatesListedEachTime", "[a]\n[b]\n[a]\n", "[\"a\",\"b\",\"a\"]"},
+    {"QuoteAndSeparatorUnescaped", "[say \"hi\"]\n[a,b]\n", "[\"say \"hi\"\",\"a,b\"]"},
+    {"HighBytesUnchanged", "[\xC4rger]\n[caf\xE9]\n", "[\"\xC4rger\",\"caf\xE9\"]"},
+};
+
+TEST(GetSectionNames, ListsSectionsInFileOrder) {
+  for (const NamesCase& c : kNamesCases) {
+    SCOPED_TRACE(c.name);
+    const TempFile ini(c.file);
+    EXPECT_EQ(sectionNames(ini.path().c_str()), c.expected);
+  }
+}
+
+TEST(GetSectionNames, MissingOrUnnamedFileGivesEmptyList) {
+  const TempFile ini("[x]\n");
+  const std::string missing = ini.path() + ".missing";
+  EXPECT_EQ(sectionNames(missing.c_str()), "[]");
+  EXPECT_EQ(sectionNames(nullptr), "[]");
+  EXPECT_EQ(sectionNames(""), "[]");
+}
+
+// The service's buffer is 16384 bytes at first; larger listings are asked
+// for again until they fit, and nothing is dropped.
+TEST(GetSectionNames, ListingLargerThanFirstBufferIsComplete) {
+  for (int count : {400, 455, 456, 457, 2000}) {
+    SCOPED_TRACE(count);
+    std::string expected;
+    const TempFile ini(manySections(count, expected));
+    EXPECT_EQ(sectionNames(ini.path().c_str()), expected);
+  }
+}
+
+// Every allocation of a call can fail; the answer is then the normal list,
+// "#Err" or the null handle, and never anything else.
+TEST(GetSectionNames, EveryAllocationFailureGivesSoundAnswer) {
+  const TempFile ini("[Main]\nx=1\n[Extra]\n");
+  const std::string expected = "[\"Main\",\"Extra\"]";
+  bool sawError = false, sawNull = false;
+  for (long nth = 1;; ++nth) {
+    ASSERT_LT(nth, 1000);
+    inisections::faults::ArmAllocationFailure(nth);
+    HGLOBAL block = GetSectionNames(&kHost, ini.path().c_str());
+    const long counted = inisections::faults::AllocationsCounted();
+    inisections::faults::Disarm();
+    const auto text = TakeText(block);
+    SCOPED_TRACE("allocation " + std::to_string(nth));
+    if (!text) {
+      sawNull = true;
+    } else if (*text == "#Err") {
+      sawError = true;
+    } else {
+      EXPECT_EQ(*text, expected);
+    }
+    if (counted < nth) break;  // the call completed without reaching it
+  }
+  EXPECT_TRUE(sawError);
+  EXPECT_TRUE(sawNull);
+}
+
+}  // namespace

@@ -1,0 +1,72 @@
+// The built library as a host meets it: loaded at run time, called through
+// its exports, its result blocks read and freed by the host.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "host/plugin.h"
+#include "platform/platform.h"
+#include "plugin/Orv_Header.h"
+#include "tests/support/locale_switch.h"
+#include "tests/support/test_files.h"
+
+namespace {
+
+using NamesFn = HGLOBAL(WINAPI*)(const THostContext*, const char*);
+using ValuesFn = HGLOBAL(WINAPI*)(const THostContext*, const char*, const char*);
+
+const THostContext kHost{0, 7, 1, {}};
+
+std::unique_ptr<Plugin> load() {
+  std::string error;
+  auto plugin = Plugin::Load(INISECTIONS_LIBRARY, error);
+  EXPECT_NE(plugin, nullptr) << error;
+  return plugin;
+}
+
+std::optional<std::string> names(Plugin& plugin, const char* file) {
+  auto function = reinterpret_cast<NamesFn>(plugin.Function("GetSectionNames"));
+  if (function == nullptr) return "no export";
+  return plugin.TakeResult(function(&kHost, file));
+}
+
+TEST(Library, ExportsBothFunctionsByPlainName) {
+  auto plugin = load();
+  ASSERT_NE(plugin, nullptr);
+  EXPECT_NE(plugin->Function("GetSectionNames"), nullptr);
+  EXPECT_NE(plugin->Function("GetSectionValues"), nullptr);
+  EXPECT_EQ(plugin->Function("BindHost"), nullptr);
+}
+
+TEST(Library, AnswersThroughItsExports) {
+  const TempFile ini("[alpha]\r\nk=v\r\n[beta]\r\n");
+  auto plugin = load();
+  ASSERT_NE(plugin, nullptr);
+  EXPECT_EQ(names(*plugin, ini.path().c_str()), "[\"alpha\",\"beta\"]");
+  auto values = reinterpret_cast<ValuesFn>(plugin->Function("GetSectionValues"));
+  ASSERT_NE(values, nullptr);
+  const auto text = plugin->TakeResult(values(&kHost, ini.path().c_str(), "alpha"));
+  ASSERT_TRUE(text);
+  EXPECT_TRUE(*text == "[\"k=v\"]" || *text == "[]") << *text;
+}
+
+// The separator is read once, while the library loads, from the loading
+// thread's locale; a change afterwards shows only after a reload.
+TEST(Library, ListSeparatorIsFixedAtLoad) {
+  const TempFile ini("[alpha]\n[beta]\n");
+  if (!UseSemicolonLocale()) GTEST_SKIP() << "no locale with ';' as list separator";
+  auto plugin = load();
+  ASSERT_NE(plugin, nullptr);
+  UseCommaLocale();
+  EXPECT_EQ(names(*plugin, ini.path().c_str()), "[\"alpha\";\"beta\"]");
+  plugin.reset();
+
+  plugin = load();
+  ASSERT_NE(plugin, nullptr);
+  EXPECT_EQ(names(*plugin, ini.path().c_str()), "[\"alpha\",\"beta\"]");
+  UseSemicolonLocale();
+  EXPECT_EQ(names(*plugin, ini.path().c_str()), "[\"alpha\",\"beta\"]");
+  UseCommaLocale();
+}
+
+}  // namespace

@@ -1,0 +1,18 @@
+#include <cstdlib>
+#include <initializer_list>
+#include <locale.h>
+
+#include "tests/support/locale_switch.h"
+
+bool UseSemicolonLocale() {
+  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8"}) {
+    locale_t probe = newlocale(LC_NUMERIC_MASK, name, static_cast<locale_t>(0));
+    if (probe == static_cast<locale_t>(0)) continue;
+    freelocale(probe);
+    setenv("LC_ALL", name, 1);
+    return true;
+  }
+  return false;
+}
+
+void UseCommaLocale() { setenv("LC_ALL", "C", 1); }

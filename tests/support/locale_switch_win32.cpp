@@ -1,0 +1,11 @@
+#include "platform/platform.h"
+#include "tests/support/locale_switch.h"
+
+namespace {
+const LCID original = GetThreadLocale();
+}
+
+// German: "," is the decimal point and ";" the list separator.
+bool UseSemicolonLocale() { return SetThreadLocale(MAKELCID(0x0407, SORT_DEFAULT)) != 0; }
+
+void UseCommaLocale() { SetThreadLocale(original); }

@@ -1,0 +1,27 @@
+// Files and result blocks for the tests.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/platform.h"
+
+// A file with the given bytes, removed when the object goes. Its path is
+// absolute, so that Windows does not look for it in its own directory.
+class TempFile {
+ public:
+  explicit TempFile(std::string_view bytes, std::string_view suffix = ".ini");
+  ~TempFile();
+  TempFile(const TempFile&) = delete;
+  TempFile& operator=(const TempFile&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// The absolute path of a file under tests/fixtures.
+std::string FixturePath(std::string_view name);
+
+std::string ReadFileBytes(const std::string& path);
