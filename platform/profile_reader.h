@@ -1,6 +1,6 @@
-// A private-profile (INI) reader that answers as Windows' GetPrivateProfileStringA
-// does for the same bytes. It only ever parses bytes handed to it; opening the
-// file is the caller's business (see profile_file.h).
+// A private-profile (INI) reader that answers as Windows'
+// GetPrivateProfileStringA does for the same bytes. It only ever parses bytes
+// handed to it; opening the file is the caller's business (see profile_file.h).
 #pragma once
 
 #include <cstddef>
@@ -18,7 +18,10 @@ std::shared_ptr<const ParsedProfile> ParseProfile(std::string_view bytes);
 // section == nullptr lists section names, key == nullptr lists the key names
 // of a section, otherwise the value of one key (def when it is absent).
 // buffer/size as the Windows call; the answer is the Windows answer.
-// profile == nullptr stands for a file that could not be opened.
+// profile == nullptr stands for a file that could not be opened; it answers
+// as Windows does for a missing file (as a file without sections). Windows
+// differs only when the file's folder is missing too: the default of a value
+// request then keeps its quotes.
 unsigned ReadProfileString(const ParsedProfile* profile, const char* section,
                            const char* key, const char* def, char* buffer,
                            unsigned size);

@@ -1,0 +1,470 @@
+// Our private-profile reader against answers read from kernel32 (Wine 8,
+// code page 1252) for the same bytes and requests. Each answer is compared
+// over the whole buffer: bytes the call must not write stay 0xCC.
+#include "platform/profile_reader.h"
+
+#include <chrono>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "gtest/gtest.h"
+
+namespace inisections::profile {
+namespace {
+
+using namespace std::string_literals;
+using namespace std::string_view_literals;
+
+constexpr unsigned kGuard = 8;
+
+struct Row {
+  const char* name;
+  std::string_view file;
+  const char* section;
+  const char* key;
+  const char* def;
+  unsigned size;
+  unsigned result;
+  std::string written;  // The bytes the call writes; the rest stay 0xCC.
+};
+
+std::string Read(const ParsedProfile* profile, const char* section,
+                 const char* key, const char* def, unsigned size,
+                 unsigned* result) {
+  std::string buffer(size + kGuard, '\xCC');
+  *result = ReadProfileString(profile, section, key, def, buffer.data(), size);
+  return buffer;
+}
+
+void CheckRows(const std::vector<Row>& rows) {
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const auto profile = ParseProfile(row.file);
+    unsigned result = 0;
+    const std::string buffer =
+        Read(profile.get(), row.section, row.key, row.def, row.size, &result);
+    std::string expected = row.written;
+    expected.resize(row.size + kGuard, '\xCC');
+    EXPECT_EQ(result, row.result);
+    EXPECT_EQ(buffer, expected);
+  }
+}
+
+constexpr std::string_view kLineEnds =
+    "a=1\x0D"
+    "b=2\x0A"
+    "\x0D"
+    "c=3\x0D\x0D\x0A"
+    "[s]\x0Dk=4\x0D\x0A"
+    "[t]\x0A"
+    "k=5"sv;
+constexpr std::string_view kBlanks =
+    "[\x09 s \x0B]\x1A\x0A"
+    " \x0C k \x09= \x1Av \x09\x1A\x0A"
+    "\xA0n\xA0=\xA0w\xA0\x0A"sv;
+constexpr std::string_view kHeaders =
+    "[a]b]c\x0A"
+    "k=1\x0A"
+    "[open\x0A"
+    "j=2\x0A"
+    "[q=3\x0A"
+    "  [ sp ]  tail\x0A"
+    "z=4\x0A"sv;
+constexpr std::string_view kEmptyNames =
+    "top=1\x0A"
+    "=e1\x0A"
+    "=e2\x0A"
+    "[]\x0A"
+    "hidden=2\x0A"
+    "[s]\x0A"
+    "=first\x0A"
+    "k=3\x0A"sv;
+constexpr std::string_view kRepeats =
+    "[S]\x0A"
+    "k=1\x0A"
+    "K=2\x0A"
+    "noeq\x0A"
+    "[s]\x0A"
+    "k=3\x0A"
+    "j=4\x0A"
+    "[x]\x0A"
+    "noeq\x0A"
+    "noeq=5\x0A"sv;
+constexpr std::string_view kComments =
+    "[s]\x0A"
+    ";c=1\x0A"
+    "#h=2\x0A"
+    "plain\x0A"
+    "k=3\x0A"sv;
+constexpr std::string_view kQuotes =
+    "[s]\x0A"
+    "sq='abc'\x0A"
+    "dq=\"abc\"\x0A"
+    "one='\x0A"
+    "pair=''\x0A"
+    "mixed=\"a'\x0A"
+    "inner=a'b'\x0A"
+    "spaced= 'x' \x0A"sv;
+constexpr std::string_view kCase =
+    "[Sect\xC4]\x0A"
+    "Key=1\x0A"
+    "[sect\xE4]\x0A"
+    "Key=2\x0A"sv;
+constexpr std::string_view kNul =
+    "[s]\x0A"
+    "k\x00j=1\x0A"
+    "v=a\x00"
+    "b\x0A"
+    "[a\x00"
+    "b]\x0A"
+    "n=2\x0A"
+    "[\x00x]\x0A"
+    "m=3\x0A"sv;
+constexpr std::string_view kList =
+    "[ab]\x0A"
+    "x=1\x0A"
+    "[cd]\x0A"sv;
+constexpr std::string_view kKeys =
+    "[s]\x0A"
+    "ab=1\x0A"
+    "cd=2\x0A"
+    "#e=3\x0A"sv;
+constexpr std::string_view kUtf8 =
+    "\xEF\xBB\xBF[s]\x0A"
+    "k=\xC3\xA4\xE2\x82\xAC\xC4\x80\xF0\x9F\x98\x80\x0A"
+    "\xC3\x84=1\x0A"
+    "\xC4\x80=2\x0A"
+    "fw\xEF\xBC\x9Dv\x0A"
+    "sp=a\xE3\x80\x80\x0A"
+    "bad=\xFF|\xC3|\xE2\x82|\xED\xA0\x80|\x0A"sv;
+constexpr std::string_view kUtf16Le =
+    "\xFF\xFE[\x00s\x00]\x00\x0D\x00\x0A"
+    "\x00k\x00=\x00\xE4\x00\x00\x01\x0D\x00\x0A"
+    "\x00[\x00"
+    "0\x01]\x00\x0D\x00\x0A"
+    "\x00j\x00=\x00"
+    "1\x00\x0D\x00\x0A"
+    "\x00"sv;
+constexpr std::string_view kUtf16Be =
+    "\xFE\xFF\x00[\x00s\x00]\x00\x0D\x00\x0A"
+    "\x00k\x00=\x00\xE4\x01\x00\x00\x0D\x00\x0A"sv;
+
+// Any run of CR and LF ends a line, a lone CR too.
+TEST(ProfileReaderTest, LineEnds) {
+  CheckRows({
+      {"lone CR ends a line", kLineEnds, "", "a", nullptr, 16, 1, "1\x00"s},
+      {"LF CR is one break", kLineEnds, "", "b", nullptr, 16, 1, "2\x00"s},
+      {"CR CR LF is one break", kLineEnds, "", "c", nullptr, 16, 1, "3\x00"s},
+      {"header ended by CR", kLineEnds, "s", "k", nullptr, 16, 1, "4\x00"s},
+      {"last line without break", kLineEnds, "t", "k", nullptr, 16, 1,
+       "5\x00"s},
+      {"keys split on CR", kLineEnds, "", nullptr, nullptr, 16, 6,
+       "a\x00"
+       "b\x00"
+       "c\x00\x00"s},
+  });
+}
+
+// Only HT, LF, VT, FF, CR, 0x1A and space are blanks.
+TEST(ProfileReaderTest, Blanks) {
+  CheckRows({
+      {"tab VT FF 0x1A are trimmed", kBlanks, "s", "k", nullptr, 16, 1,
+       "v\x00"s},
+      {"header name trimmed", kBlanks, nullptr, nullptr, nullptr, 16, 2,
+       "s\x00\x00"s},
+      {"0xA0 is not blank", kBlanks, "s", "\xA0n\xA0", nullptr, 16, 3,
+       "\xA0w\xA0\x00"s},
+      {"value request trims names", kBlanks, " s\x09", " k ", nullptr, 16, 1,
+       "v\x00"s},
+      {"key list does not trim section", kBlanks, " s", nullptr, "D", 16, 1,
+       "D\x00"s},
+      {"key list of section", kBlanks, "s", nullptr, nullptr, 16, 6,
+       "k\x00\xA0n\xA0\x00\x00"s},
+  });
+}
+
+// A header runs from a leading [ to the last ] of its line.
+TEST(ProfileReaderTest, Headers) {
+  CheckRows({
+      {"last bracket ends name", kHeaders, "a]b", "k", nullptr, 16, 1,
+       "1\x00"s},
+      {"unterminated header is a key", kHeaders, "a]b", nullptr, nullptr, 32, 7,
+       "k\x00j\x00[q\x00\x00"s},
+      {"unterminated header with equals", kHeaders, "a]b", "[q", nullptr, 16, 1,
+       "3\x00"s},
+      {"tail after bracket ignored", kHeaders, "sp", "z", nullptr, 16, 1,
+       "4\x00"s},
+      {"listing", kHeaders, nullptr, nullptr, nullptr, 32, 7,
+       "a]b\x00sp\x00\x00"s},
+  });
+}
+
+// Keys before any header, "[]" sections and "=value" lines.
+TEST(ProfileReaderTest, EmptyNames) {
+  CheckRows({
+      {"keys before any section", kEmptyNames, "", "top", nullptr, 16, 1,
+       "1\x00"s},
+      {"blank request finds them", kEmptyNames, "  ", "top", nullptr, 16, 1,
+       "1\x00"s},
+      {"empty header not listed", kEmptyNames, nullptr, nullptr, nullptr, 16, 2,
+       "s\x00\x00"s},
+      {"empty header keys unreachable", kEmptyNames, "", "hidden", "D", 16, 1,
+       "D\x00"s},
+      {"unnamed key read by empty key", kEmptyNames, "", "", nullptr, 16, 2,
+       "e1\x00"s},
+      {"second unnamed key dropped", kEmptyNames, "", nullptr, nullptr, 16, 5,
+       "top\x00\x00\x00"s},
+      {"list starting unnamed gives default", kEmptyNames, "s", nullptr, "D",
+       16, 1, "D\x00"s},
+      {"unnamed key read in section", kEmptyNames, "s", "", "D", 16, 5,
+       "first\x00"s},
+  });
+}
+
+// Repeated sections and keys: the first answers, all are listed.
+TEST(ProfileReaderTest, Repeats) {
+  CheckRows({
+      {"sections listed each time", kRepeats, nullptr, nullptr, nullptr, 16, 6,
+       "S\x00s\x00x\x00\x00"s},
+      {"first section answers", kRepeats, "s", "j", "D", 16, 1, "D\x00"s},
+      {"first key answers", kRepeats, "s", "K", nullptr, 16, 1, "1\x00"s},
+      {"repeated keys all listed", kRepeats, "s", nullptr, nullptr, 16, 4,
+       "k\x00K\x00\x00"s},
+      {"first key without equals gives default", kRepeats, "x", "noeq", "D", 16,
+       1, "D\x00"s},
+  });
+}
+
+// Comments and lines without an equals sign.
+TEST(ProfileReaderTest, Comments) {
+  CheckRows({
+      {"semicolon lines not listed", kComments, "s", nullptr, nullptr, 16, 5,
+       "#h\x00k\x00\x00"s},
+      {"semicolon line still readable", kComments, "s", ";c", nullptr, 16, 1,
+       "1\x00"s},
+      {"hash line is a key", kComments, "s", "#h", nullptr, 16, 1, "2\x00"s},
+      {"line without equals gives default", kComments, "s", "plain", "D", 16, 1,
+       "D\x00"s},
+  });
+}
+
+// One pair of enclosing quotes is dropped from a value.
+TEST(ProfileReaderTest, Quotes) {
+  CheckRows({
+      {"single quotes", kQuotes, "s", "sq", nullptr, 16, 3, "abc\x00"s},
+      {"double quotes", kQuotes, "s", "dq", nullptr, 16, 3, "abc\x00"s},
+      {"lone quote kept", kQuotes, "s", "one", nullptr, 16, 1, "'\x00"s},
+      {"empty quotes", kQuotes, "s", "pair", nullptr, 16, 0, "\x00"s},
+      {"mixed quotes kept", kQuotes, "s", "mixed", nullptr, 16, 3, "\"a'\x00"s},
+      {"inner quotes kept", kQuotes, "s", "inner", nullptr, 16, 4, "a'b'\x00"s},
+      {"quotes inside blanks", kQuotes, "s", "spaced", nullptr, 16, 1,
+       "x\x00"s},
+      {"quoted value size 2", kQuotes, "s", "sq", nullptr, 2, 1, "a\x00"s},
+      {"quoted value size 3", kQuotes, "s", "sq", nullptr, 3, 2, "ab\x00"s},
+      {"quoted value size 4", kQuotes, "s", "sq", nullptr, 4, 2, "ab\x00"s},
+      {"quoted value size 5", kQuotes, "s", "sq", nullptr, 5, 3, "abc\x00"s},
+      {"quoted value size 6", kQuotes, "s", "sq", nullptr, 6, 3, "abc\x00"s},
+  });
+}
+
+// Names match ignoring the case of ASCII letters only.
+TEST(ProfileReaderTest, Case) {
+  CheckRows({
+      {"ASCII letters fold", kCase, "SECT\xC4", "KEY", nullptr, 16, 1,
+       "1\x00"s},
+      {"0xC4 and 0xE4 differ", kCase, "sect\xE4", "key", nullptr, 16, 1,
+       "2\x00"s},
+      {"both listed", kCase, nullptr, nullptr, nullptr, 16, 12,
+       "Sect\xC4\x00sect\xE4\x00\x00"s},
+  });
+}
+
+// The default answers when the key or section is absent.
+TEST(ProfileReaderTest, Defaults) {
+  CheckRows({
+      {"NULL default is empty", kKeys, "s", "zz", nullptr, 16, 0, "\x00"s},
+      {"trailing spaces stripped", kKeys, "s", "zz", "ab  ", 16, 2, "ab\x00"s},
+      {"trailing tab kept", kKeys, "s", "zz", "ab\x09", 16, 3, "ab\x09\x00"s},
+      {"first space kept", kKeys, "s", "zz", "   ", 16, 1, " \x00"s},
+      {"quotes stripped", kKeys, "s", "zz", "'x'", 16, 1, "x\x00"s},
+      {"key list default not stripped", kKeys, "none", nullptr, "'x' ", 16, 4,
+       "'x' \x00"s},
+      {"key list default quotes stripped", kKeys, "none", nullptr, "'x'", 16, 1,
+       "x\x00"s},
+      {"key list default truncated", kKeys, "none", nullptr, "xyz", 2, 1,
+       "x\x00"s},
+  });
+}
+
+// Names and values are C strings: a NUL ends them.
+TEST(ProfileReaderTest, Nul) {
+  CheckRows({
+      {"key name ends at NUL", kNul, "s", "k", nullptr, 16, 1, "1\x00"s},
+      {"value ends at NUL", kNul, "s", "v", nullptr, 16, 1, "a\x00"s},
+      {"section names end at NUL", kNul, nullptr, nullptr, nullptr, 16, 4,
+       "s\x00"
+       "a\x00\x00"s},
+      {"section cut at NUL answers", kNul, "a", "n", nullptr, 16, 1, "2\x00"s},
+  });
+}
+
+// Truncation of the section list.
+TEST(ProfileReaderTest, SectionListSize) {
+  CheckRows({
+      {"size 0", kList, nullptr, nullptr, "D", 0, 0, ""s},
+      {"size 1", kList, nullptr, nullptr, "D", 1, 0, "\x00"s},
+      {"size 2", kList, nullptr, nullptr, "D", 2, 0, "\x00"s},
+      {"size 3", kList, nullptr, nullptr, "D", 3, 1, "a\x00"s},
+      {"size 4", kList, nullptr, nullptr, "D", 4, 2, "ab\x00"s},
+      {"size 5", kList, nullptr, nullptr, "D", 5, 3, "ab\x00\x00"s},
+      {"size 6", kList, nullptr, nullptr, "D", 6, 4,
+       "ab\x00"
+       "c\x00"s},
+      {"size 7", kList, nullptr, nullptr, "D", 7, 5,
+       "ab\x00"
+       "cd\x00"s},
+      {"size 8", kList, nullptr, nullptr, "D", 8, 6,
+       "ab\x00"
+       "cd\x00\x00"s},
+  });
+}
+
+// Truncation of the key list; two bytes or less answer the default.
+TEST(ProfileReaderTest, KeyListSize) {
+  CheckRows({
+      {"size 0", kKeys, "s", nullptr, "D", 0, 0, ""s},
+      {"size 1", kKeys, "s", nullptr, "D", 1, 0, "\x00"s},
+      {"size 2", kKeys, "s", nullptr, "D", 2, 1, "D\x00"s},
+      {"size 3", kKeys, "s", nullptr, "D", 3, 1, "a\x00"s},
+      {"size 4", kKeys, "s", nullptr, "D", 4, 2, "ab\x00"s},
+      {"size 5", kKeys, "s", nullptr, "D", 5, 3, "ab\x00\x00"s},
+      {"size 6", kKeys, "s", nullptr, "D", 6, 4,
+       "ab\x00"
+       "c\x00"s},
+      {"size 7", kKeys, "s", nullptr, "D", 7, 5,
+       "ab\x00"
+       "cd\x00"s},
+      {"size 8", kKeys, "s", nullptr, "D", 8, 6,
+       "ab\x00"
+       "cd\x00\x00"s},
+      {"size 9", kKeys, "s", nullptr, "D", 9, 7,
+       "ab\x00"
+       "cd\x00#\x00"s},
+      {"size 10", kKeys, "s", nullptr, "D", 10, 8,
+       "ab\x00"
+       "cd\x00#e\x00"s},
+  });
+}
+
+// Truncation of a value.
+TEST(ProfileReaderTest, ValueSize) {
+  CheckRows({
+      {"size 0", kQuotes, "s", "inner", nullptr, 0, 0, ""s},
+      {"size 1", kQuotes, "s", "inner", nullptr, 1, 0, "\x00"s},
+      {"size 2", kQuotes, "s", "inner", nullptr, 2, 1, "a\x00"s},
+      {"size 3", kQuotes, "s", "inner", nullptr, 3, 2, "a'\x00"s},
+  });
+}
+
+// A UTF-8 file (BOM) answers in code page 1252.
+TEST(ProfileReaderTest, Utf8) {
+  CheckRows({
+      {"decoded to 1252 with look-alikes", kUtf8, "s", "k", nullptr, 32, 5,
+       "\xE4\x80"
+       "A??\x00"s},
+      {"1252 letter matches", kUtf8, "s", "\xC4", nullptr, 16, 1, "1\x00"s},
+      {"letter outside 1252 never matches", kUtf8, "s", "A", nullptr, 16, 0,
+       "\x00"s},
+      {"look-alike equals is not a separator", kUtf8, "s", nullptr, nullptr, 64,
+       13,
+       "k\x00\xC4\x00"
+       "A\x00sp\x00"
+       "bad\x00\x00"s},
+      {"look-alike space not trimmed", kUtf8, "s", "sp", nullptr, 16, 2,
+       "a \x00"s},
+      {"each bad sequence one question mark", kUtf8, "s", "bad", nullptr, 32, 9,
+       "?|?|?|??|\x00"s},
+  });
+}
+
+// UTF-16 files (BOM), little and big endian.
+TEST(ProfileReaderTest, Utf16) {
+  CheckRows({
+      {"little endian", kUtf16Le, "s", "k", nullptr, 16, 2,
+       "\xE4"
+       "A\x00"s},
+      {"listing", kUtf16Le, nullptr, nullptr, nullptr, 16, 4,
+       "s\x00I\x00\x00"s},
+      {"dotted I never matches", kUtf16Le, "i", "j", "D", 16, 1, "D\x00"s},
+      {"big endian", kUtf16Be, "s", "k", nullptr, 16, 2,
+       "\xE4"
+       "A\x00"s},
+  });
+}
+
+// A file that could not be opened reads as one without sections.
+TEST(ProfileReaderTest, MissingFile) {
+  unsigned result = 0;
+  EXPECT_EQ(Read(nullptr, nullptr, nullptr, "D", 4, &result),
+            "\x00\xCC\xCC\xCC"s + std::string(kGuard, '\xCC'));
+  EXPECT_EQ(result, 0u);
+  EXPECT_EQ(Read(nullptr, "s", nullptr, "'x' ", 8, &result).substr(0, 5),
+            "'x' \x00"s);
+  EXPECT_EQ(result, 4u);
+  EXPECT_EQ(Read(nullptr, "s", "k", "'x' ", 8, &result).substr(0, 3),
+            "x\x00\xCC"s);
+  EXPECT_EQ(result, 1u);
+}
+
+TEST(ProfileReaderTest, EmptyFile) {
+  const auto profile = ParseProfile("");
+  unsigned result = 0;
+  EXPECT_EQ(
+      Read(profile.get(), nullptr, nullptr, nullptr, 4, &result).substr(0, 2),
+      "\x00\xCC"s);
+  EXPECT_EQ(Read(profile.get(), "", nullptr, "D", 4, &result).substr(0, 3),
+            "D\x00\xCC"s);
+  EXPECT_EQ(Read(profile.get(), "", "k", "D", 4, &result).substr(0, 3),
+            "D\x00\xCC"s);
+}
+
+// The library reads every key of a section one by one; with an index each
+// read costs its own answer, while a scan per read would take minutes here.
+TEST(ProfileReaderTest, ManyKeysStayFast) {
+  constexpr int kKeys = 100000;
+  std::string file = "[big]\r\n";
+  for (int i = 0; i < kKeys; ++i) {
+    file += "Key" + std::to_string(i) + "=v" + std::to_string(i) + "\r\n";
+  }
+  const auto start = std::chrono::steady_clock::now();
+  const auto profile = ParseProfile(file);
+  char value[32];
+  for (int i = 0; i < kKeys; ++i) {
+    const std::string key = "KEY" + std::to_string(i);
+    ReadProfileString(profile.get(), "BIG", key.c_str(), "", value,
+                      sizeof value);
+    ASSERT_EQ(value, "v" + std::to_string(i));
+  }
+  // The key list of the section comes whole.
+  std::vector<char> list(file.size());
+  const unsigned listed = ReadProfileString(profile.get(), "big", nullptr, "",
+                                            list.data(), list.size());
+  EXPECT_EQ(std::string(list.data(), 4), "Key0"s);
+  EXPECT_GT(listed, 7u * kKeys);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
+// One very long line is parsed in one pass and read back whole.
+TEST(ProfileReaderTest, LongLine) {
+  const std::string value(8 << 20, 'v');
+  const auto profile = ParseProfile("[s]\nk=" + value + "\n");
+  std::vector<char> buffer(value.size() + 2);
+  EXPECT_EQ(ReadProfileString(profile.get(), "s", "k", "", buffer.data(),
+                              buffer.size()),
+            value.size());
+  EXPECT_EQ(std::string(buffer.data()), value);
+}
+
+}  // namespace
+}  // namespace inisections::profile

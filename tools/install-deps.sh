@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs what the builds and tests need and is not on the machine yet.
+# Debian; run as root. With --portable-only, only what the Linux build needs.
+set -euo pipefail
+
+portable=(cmake make g++ clang libgtest-dev googletest libbenchmark-dev locales)
+windows=(g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386)
+
+wanted=("${portable[@]}")
+[ "${1:-}" = "--portable-only" ] || wanted+=("${windows[@]}")
+
+missing=()
+for package in "${wanted[@]}"; do
+  dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "missing packages: ${missing[*]}; run this as root" >&2
+    exit 1
+  fi
+  # wine32 is an i386 package: the architecture must be known first.
+  if printf '%s\n' "${missing[@]}" | grep -q ':i386$' &&
+     ! dpkg --print-foreign-architectures | grep -qx i386; then
+    dpkg --add-architecture i386
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -q
+  apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# A locale whose list separator is ";" for the separator tests.
+if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+  if [ "$(id -u)" -eq 0 ]; then
+    localedef -i de_DE -f UTF-8 de_DE.UTF-8 || echo "note: could not make de_DE.UTF-8" >&2
+  fi
+fi

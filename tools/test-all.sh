@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds both targets and runs every test of both.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash tools/install-deps.sh
+cmake --preset native -DINISECTIONS_BUILD_TESTS=ON
+cmake --build --preset native
+ctest --preset native
+cmake --preset win32 -DINISECTIONS_BUILD_TESTS=ON
+cmake --build --preset win32
+ctest --preset win32
