@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh --portable-only
-cmake --preset native -DINISECTIONS_BUILD_TESTS=OFF -DINISECTIONS_BUILD_BENCH=OFF >/dev/null
+cmake --preset native >/dev/null
 cmake --build --preset native --target inisections-host >/dev/null
 host=build/native/inisections-host
 echo "\$ inisections-host names examples/app.ini"

@@ -3,9 +3,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
-cmake --preset native -DINISECTIONS_BUILD_TESTS=ON
+cmake --preset native
 cmake --build --preset native
 ctest --preset native
-cmake --preset win32 -DINISECTIONS_BUILD_TESTS=ON
+cmake --preset win32
 cmake --build --preset win32
 ctest --preset win32
