@@ -22,8 +22,7 @@ inline std::string TextFromArgument(const char* argument) {
 // error marker. Nothing may escape into the host: a failure before the
 // protected block (only memory exhaustion can cause one) gives the null handle.
 template <typename Work>
-HGLOBAL RunEntryFrame(const THostContext* context, const char* inifile,
-                      Work work) noexcept {
+HGLOBAL RunEntryFrame(const THostContext* context, const char* inifile, Work work) noexcept {
   try {
     BindHost(context);
     TIniFile ini(TextFromArgument(inifile));

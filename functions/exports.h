@@ -9,10 +9,8 @@
 
 extern "C" {
 
-INISECTIONS_EXPORT HGLOBAL WINAPI GetSectionNames(const THostContext* context,
-                                                  const char* inifile);
+INISECTIONS_EXPORT HGLOBAL WINAPI GetSectionNames(const THostContext* context, const char* inifile);
 
-INISECTIONS_EXPORT HGLOBAL WINAPI GetSectionValues(const THostContext* context,
-                                                   const char* inifile,
+INISECTIONS_EXPORT HGLOBAL WINAPI GetSectionValues(const THostContext* context, const char* inifile,
                                                    const char* section);
 }

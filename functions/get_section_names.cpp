@@ -1,8 +1,7 @@
 #include "functions/entry_frame.h"
 #include "functions/exports.h"
 
-extern "C" HGLOBAL WINAPI GetSectionNames(const THostContext* context,
-                                          const char* inifile) {
+extern "C" HGLOBAL WINAPI GetSectionNames(const THostContext* context, const char* inifile) {
   return inisections::RunEntryFrame(
       context, inifile, [](TIniFile& ini, TStringList& list) { ini.ReadSections(list); });
 }

@@ -44,8 +44,7 @@ std::string TIniFile::ReadString(const std::string& section, const std::string& 
   if (FValueBuffer.empty()) FValueBuffer.resize(inisections::kValueBufferBytes);
   for (;;) {
     const DWORD size = static_cast<DWORD>(FValueBuffer.size());
-    const DWORD answer =
-        FSource.Read(section.c_str(), key.c_str(), "", &FValueBuffer[0], size);
+    const DWORD answer = FSource.Read(section.c_str(), key.c_str(), "", &FValueBuffer[0], size);
     // A value that does not fit is cut to size - 1 bytes.
     if (answer < size - 1) return std::string(FValueBuffer.data(), answer);
     FValueBuffer.resize(FValueBuffer.size() * 2);
@@ -56,6 +55,5 @@ void TIniFile::ReadSectionValues(const std::string& section, TStringList& target
   TStringList names;
   ReadSection(section, names);
   const std::size_t count = names.Count();
-  for (std::size_t i = 0; i < count; ++i)
-    target.SetValue(names[i], ReadString(section, names[i]));
+  for (std::size_t i = 0; i < count; ++i) target.SetValue(names[i], ReadString(section, names[i]));
 }

@@ -9,21 +9,18 @@ namespace inisections {
 
 bool NamesEqual(std::string_view a, std::string_view b) {
   // The platform takes lengths as int; an empty name has length 0.
-  return CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a.data(),
-                        static_cast<int>(a.size()), b.data(),
-                        static_cast<int>(b.size())) == CSTR_EQUAL;
+  return CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a.data(), static_cast<int>(a.size()),
+                        b.data(), static_cast<int>(b.size())) == CSTR_EQUAL;
 }
 
 std::string NameKey(std::string_view name) {
   if (name.empty()) return {};
   const DWORD flags = LCMAP_SORTKEY | NORM_IGNORECASE;
   const int length = static_cast<int>(name.size());
-  const int needed = LCMapStringA(LOCALE_USER_DEFAULT, flags, name.data(),
-                                  length, nullptr, 0);
+  const int needed = LCMapStringA(LOCALE_USER_DEFAULT, flags, name.data(), length, nullptr, 0);
   if (needed <= 0) throw std::runtime_error("no sort key for a name");
   std::string key(static_cast<std::size_t>(needed), '\0');
-  if (LCMapStringA(LOCALE_USER_DEFAULT, flags, name.data(), length, &key[0],
-                   needed) != needed)
+  if (LCMapStringA(LOCALE_USER_DEFAULT, flags, name.data(), length, &key[0], needed) != needed)
     throw std::runtime_error("no sort key for a name");
   return key;
 }

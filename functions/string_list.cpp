@@ -85,8 +85,7 @@ void TStringList::indexLine(std::size_t slot) const {
   const std::size_t nameLength = NamePartLength(line);
   if (nameLength == std::string_view::npos) return;
   const bool first =
-      slotByName_.emplace(NameKey(std::string_view(line).substr(0, nameLength)), slot)
-          .second;
+      slotByName_.emplace(NameKey(std::string_view(line).substr(0, nameLength)), slot).second;
   if (!first) sharedNames_ = true;
 }
 
@@ -101,8 +100,7 @@ void TStringList::forgetLine(std::size_t slot) {
     if (deleted_[later]) continue;
     const std::string_view other = slots_[later];
     const std::size_t nameLength = NamePartLength(other);
-    if (nameLength != std::string_view::npos &&
-        NameKey(other.substr(0, nameLength)) == key) {
+    if (nameLength != std::string_view::npos && NameKey(other.substr(0, nameLength)) == key) {
       slotByName_.emplace(key, later);
       return;
     }

@@ -59,8 +59,7 @@ bool parse(int argc, char** argv, Command& command) {
   command.arguments.assign(words.begin() + 1, words.end());
   if (verb == "names" && command.arguments.size() == 1 && !command.nullSection) {
     command.function = "GetSectionNames";
-  } else if (verb == "values" &&
-             command.arguments.size() == (command.nullSection ? 1u : 2u)) {
+  } else if (verb == "values" && command.arguments.size() == (command.nullSection ? 1u : 2u)) {
     command.function = "GetSectionValues";
   } else {
     return false;

@@ -1,8 +1,9 @@
-#include <cstring>
 #include <dlfcn.h>
 #include <langinfo.h>
 #include <locale.h>
 #include <unistd.h>
+
+#include <cstring>
 
 #include "host/plugin.h"
 

@@ -58,15 +58,14 @@ INISECTIONS_EXPORT HGLOBAL GlobalFree(HGLOBAL block);
 
 LCID GetThreadLocale();
 int GetLocaleInfoA(LCID locale, LCTYPE type, char* data, int size);
-int CompareStringA(LCID locale, DWORD flags, const char* a, int aLength,
-                   const char* b, int bLength);
-int LCMapStringA(LCID locale, DWORD flags, const char* source,
-                 int sourceLength, char* target, int targetLength);
+int CompareStringA(LCID locale, DWORD flags, const char* a, int aLength, const char* b,
+                   int bLength);
+int LCMapStringA(LCID locale, DWORD flags, const char* source, int sourceLength, char* target,
+                 int targetLength);
 BOOL IsDBCSLeadByte(BYTE c);
 
-DWORD GetPrivateProfileStringA(const char* section, const char* key,
-                               const char* defaultValue, char* buffer,
-                               DWORD size, const char* fileName);
+DWORD GetPrivateProfileStringA(const char* section, const char* key, const char* defaultValue,
+                               char* buffer, DWORD size, const char* fileName);
 }
 
 #endif

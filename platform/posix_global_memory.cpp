@@ -32,8 +32,7 @@ HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes) {
   // Windows hands out a block even for zero bytes; keep one byte so the
   // address stays distinct.
   unsigned char* data = static_cast<unsigned char*>(
-      (flags & GMEM_ZEROINIT) ? std::calloc(bytes ? bytes : 1, 1)
-                              : std::malloc(bytes ? bytes : 1));
+      (flags & GMEM_ZEROINIT) ? std::calloc(bytes ? bytes : 1, 1) : std::malloc(bytes ? bytes : 1));
   if (data == nullptr) {
     std::free(block);
     return nullptr;

@@ -1,10 +1,11 @@
 // The list separator of the portable build follows the environment's numeric
 // locale the way Windows' regional settings pair them: where the decimal
 // point is a comma, lists are separated by semicolons.
-#include <clocale>
-#include <cstring>
 #include <langinfo.h>
 #include <locale.h>
+
+#include <clocale>
+#include <cstring>
 
 #include "platform/platform.h"
 

@@ -3,12 +3,13 @@
 // characters ("Ä" equals "ä"); bytes that are not valid UTF-8 stand for
 // themselves. Equality is equality of fold keys, so the sort key handed out
 // by LCMapStringA agrees with CompareStringA by construction.
-#include <cstring>
-#include <cwctype>
 #include <langinfo.h>
 #include <locale.h>
-#include <string>
 #include <wctype.h>
+
+#include <cstring>
+#include <cwctype>
+#include <string>
 
 #include "platform/platform.h"
 
@@ -25,8 +26,7 @@ const CtypeLocale& ctypeLocale() {
     if (handle == static_cast<locale_t>(0))
       handle = newlocale(LC_CTYPE_MASK, "C", static_cast<locale_t>(0));
     const char* codeset = nl_langinfo_l(CODESET, handle);
-    return CtypeLocale{handle, codeset != nullptr &&
-                                   std::strcmp(codeset, "UTF-8") == 0};
+    return CtypeLocale{handle, codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0};
   }();
   return locale;
 }
@@ -56,8 +56,7 @@ std::size_t decodeUtf8(const unsigned char* s, std::size_t n, char32_t& out) {
     if (!isContinuation(s[i])) return 0;
     out = (out << 6) | (s[i] & 0x3F);
   }
-  if (out < min || out > 0x10FFFF || (out >= 0xD800 && out <= 0xDFFF))
-    return 0;
+  if (out < min || out > 0x10FFFF || (out >= 0xD800 && out <= 0xDFFF)) return 0;
   return length;
 }
 
@@ -80,8 +79,7 @@ void appendUtf8(std::string& key, char32_t c) {
 }
 
 std::string foldKey(const char* text, int length) {
-  const std::size_t n =
-      length < 0 ? std::strlen(text) : static_cast<std::size_t>(length);
+  const std::size_t n = length < 0 ? std::strlen(text) : static_cast<std::size_t>(length);
   const auto* s = reinterpret_cast<const unsigned char*>(text);
   const CtypeLocale& locale = ctypeLocale();
   std::string key;
@@ -99,8 +97,7 @@ std::string foldKey(const char* text, int length) {
       ++i;
       continue;
     }
-    appendUtf8(key, static_cast<char32_t>(
-                        towlower_l(static_cast<wint_t>(c), locale.handle)));
+    appendUtf8(key, static_cast<char32_t>(towlower_l(static_cast<wint_t>(c), locale.handle)));
     i += used;
   }
   return key;
@@ -115,16 +112,14 @@ std::string comparisonKey(DWORD flags, const char* text, int length) {
 
 extern "C" {
 
-int CompareStringA(LCID, DWORD flags, const char* a, int aLength, const char* b,
-                   int bLength) {
+int CompareStringA(LCID, DWORD flags, const char* a, int aLength, const char* b, int bLength) {
   if (a == nullptr || b == nullptr) return 0;
-  const int order =
-      comparisonKey(flags, a, aLength).compare(comparisonKey(flags, b, bLength));
+  const int order = comparisonKey(flags, a, aLength).compare(comparisonKey(flags, b, bLength));
   return order < 0 ? CSTR_LESS_THAN : order > 0 ? CSTR_GREATER_THAN : CSTR_EQUAL;
 }
 
-int LCMapStringA(LCID, DWORD flags, const char* source, int sourceLength,
-                 char* target, int targetLength) {
+int LCMapStringA(LCID, DWORD flags, const char* source, int sourceLength, char* target,
+                 int targetLength) {
   if (source == nullptr || !(flags & LCMAP_SORTKEY)) return 0;
   const std::string key = comparisonKey(flags, source, sourceLength);
   // Like a Windows sort key, the answer ends with a zero byte that counts.

@@ -4,11 +4,9 @@
 #include "platform/posix_profile_file.h"
 
 extern "C" DWORD GetPrivateProfileStringA(const char* section, const char* key,
-                                          const char* defaultValue,
-                                          char* buffer, DWORD size,
+                                          const char* defaultValue, char* buffer, DWORD size,
                                           const char* fileName) {
-  const auto parsed =
-      inisections::profile::LoadProfileFile(fileName ? fileName : "");
-  return inisections::profile::ReadProfileString(parsed.get(), section, key,
-                                                 defaultValue, buffer, size);
+  const auto parsed = inisections::profile::LoadProfileFile(fileName ? fileName : "");
+  return inisections::profile::ReadProfileString(parsed.get(), section, key, defaultValue, buffer,
+                                                 size);
 }

@@ -1,10 +1,11 @@
 #include "platform/posix_profile_file.h"
 
-#include <cerrno>
 #include <fcntl.h>
-#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <string>
 
 #include "platform/fault_injection.h"
 
@@ -57,8 +58,7 @@ std::shared_ptr<const ParsedProfile> LoadProfileFile(const char* fileName) {
   struct stat status {};
   if (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) return nullptr;
   std::string bytes;
-  if (!readAll(fd.get(), bytes, static_cast<std::size_t>(status.st_size)))
-    return nullptr;
+  if (!readAll(fd.get(), bytes, static_cast<std::size_t>(status.st_size))) return nullptr;
   return ParseProfile(bytes);
 }
 

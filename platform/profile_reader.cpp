@@ -25,9 +25,7 @@ constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
 
 // Windows counts only these as white space, and only these ASCII ones: not
 // 0xA0, not the Unicode spaces of a UTF-8 or UTF-16 file.
-bool IsSpaceByte(unsigned char c) {
-  return (c >= 0x09 && c <= 0x0D) || c == 0x1A || c == 0x20;
-}
+bool IsSpaceByte(unsigned char c) { return (c >= 0x09 && c <= 0x0D) || c == 0x1A || c == 0x20; }
 
 // Name matching folds ASCII letters only: 0xC4 and 0xE4 are different names.
 unsigned char Fold(unsigned char c) {
@@ -53,8 +51,7 @@ std::uint32_t HashName(const char* name, std::uint32_t length) {
 
 bool SameName(const char* a, const char* b, std::uint32_t length) {
   for (std::uint32_t i = 0; i < length; ++i) {
-    if (Fold(static_cast<unsigned char>(a[i])) !=
-        Fold(static_cast<unsigned char>(b[i]))) {
+    if (Fold(static_cast<unsigned char>(a[i])) != Fold(static_cast<unsigned char>(b[i]))) {
       return false;
     }
   }
@@ -126,11 +123,8 @@ Request MakeRequest(const char* name, bool trim) {
   std::size_t begin = 0;
   std::size_t end = std::strlen(name);
   if (trim) {
-    while (begin < end && IsSpaceByte(static_cast<unsigned char>(name[begin])))
-      ++begin;
-    while (end > begin &&
-           IsSpaceByte(static_cast<unsigned char>(name[end - 1])))
-      --end;
+    while (begin < end && IsSpaceByte(static_cast<unsigned char>(name[begin]))) ++begin;
+    while (end > begin && IsSpaceByte(static_cast<unsigned char>(name[end - 1]))) --end;
   }
   return {name + begin, static_cast<std::uint32_t>(end - begin)};
 }
@@ -145,8 +139,7 @@ class ParsedProfile {
   const Key* FindKey(const Section& section, Request name) const;
 
   unsigned ListSections(char* buffer, unsigned size) const;
-  unsigned ListKeys(const Section& section, const char* def, char* buffer,
-                    unsigned size) const;
+  unsigned ListKeys(const Section& section, const char* def, char* buffer, unsigned size) const;
   unsigned CopyValue(const Key& key, char* buffer, unsigned size) const;
 
  private:
@@ -179,8 +172,8 @@ namespace {
 // Copies a value as Windows does, dropping one pair of enclosing quotes. A
 // buffer exactly one short of the quoted text loses the last kept character
 // too: Windows trims the quote from what it copied, not from the value.
-unsigned CopyEntry(const char* text, std::uint32_t length, bool quotable,
-                   char* buffer, unsigned size) {
+unsigned CopyEntry(const char* text, std::uint32_t length, bool quotable, char* buffer,
+                   unsigned size) {
   std::uint32_t n;
   if (quotable && length >= 2 && (text[0] == '\'' || text[0] == '"') &&
       text[length - 1] == text[0]) {
@@ -197,8 +190,7 @@ unsigned CopyEntry(const char* text, std::uint32_t length, bool quotable,
 }
 
 unsigned CopyDefault(const char* def, char* buffer, unsigned size) {
-  return CopyEntry(def, static_cast<std::uint32_t>(std::strlen(def)), true,
-                   buffer, size);
+  return CopyEntry(def, static_cast<std::uint32_t>(std::strlen(def)), true, buffer, size);
 }
 
 }  // namespace
@@ -225,10 +217,8 @@ void ParsedProfile::Decode(std::string_view bytes) {
   if (n >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) {
     text_.reserve(n - 3);
     inexact_.reserve((n - 3) / 8 + 1);
-    codepage::DecodeUtf8(bytes.substr(3),
-                         [this](char16_t unit) { AppendUnit(unit); });
-  } else if (n >= 2 && ((b[0] == 0xFF && b[1] == 0xFE) ||
-                        (b[0] == 0xFE && b[1] == 0xFF))) {
+    codepage::DecodeUtf8(bytes.substr(3), [this](char16_t unit) { AppendUnit(unit); });
+  } else if (n >= 2 && ((b[0] == 0xFF && b[1] == 0xFE) || (b[0] == 0xFE && b[1] == 0xFF))) {
     const bool little = b[0] == 0xFF;
     text_.reserve(n / 2);
     inexact_.reserve(n / 16 + 1);
@@ -250,8 +240,7 @@ void ParsedProfile::Decode(std::string_view bytes) {
 Span ParsedProfile::CString(std::size_t begin, std::size_t end) const {
   std::size_t stop = begin;
   while (stop < end && !Is(stop, '\0')) ++stop;
-  return {static_cast<std::uint32_t>(begin),
-          static_cast<std::uint32_t>(stop - begin)};
+  return {static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(stop - begin)};
 }
 
 void ParsedProfile::Parse() {
@@ -327,11 +316,10 @@ void ParsedProfile::BuildIndex() {
   for (std::uint32_t s = 0; s < sections_.size(); ++s) {
     const Span& name = sections_[s].name;
     if (!Matchable(name)) continue;
-    std::uint32_t* slot = sectionIndex_.Probe(
-        HashName(At(name), name.length), [&](std::uint32_t other) {
+    std::uint32_t* slot =
+        sectionIndex_.Probe(HashName(At(name), name.length), [&](std::uint32_t other) {
           const Span& o = sections_[other].name;
-          return o.length == name.length &&
-                 SameName(At(o), At(name), name.length);
+          return o.length == name.length && SameName(At(o), At(name), name.length);
         });
     if (*slot != kNone) continue;  // A repeated section is never read.
     *slot = s;
@@ -341,18 +329,15 @@ void ParsedProfile::BuildIndex() {
   keyIndex_.Reserve(indexedKeys);
   for (std::uint32_t s : answering) {
     const Section& section = sections_[s];
-    for (std::uint32_t k = section.firstKey;
-         k < section.firstKey + section.keyCount; ++k) {
+    for (std::uint32_t k = section.firstKey; k < section.firstKey + section.keyCount; ++k) {
       const Span& name = keys_[k].name;
       if (!Matchable(name)) continue;
       std::uint32_t* slot =
-          keyIndex_.Probe(KeyHash(s, HashName(At(name), name.length)),
-                          [&](std::uint32_t other) {
-                            const Span& o = keys_[other].name;
-                            return other >= section.firstKey && other < k &&
-                                   o.length == name.length &&
-                                   SameName(At(o), At(name), name.length);
-                          });
+          keyIndex_.Probe(KeyHash(s, HashName(At(name), name.length)), [&](std::uint32_t other) {
+            const Span& o = keys_[other].name;
+            return other >= section.firstKey && other < k && o.length == name.length &&
+                   SameName(At(o), At(name), name.length);
+          });
       // The first of repeated keys answers.
       if (*slot == kNone) *slot = k;
     }
@@ -360,24 +345,21 @@ void ParsedProfile::BuildIndex() {
 }
 
 const Section* ParsedProfile::FindSection(Request name) const {
-  const std::uint32_t s = sectionIndex_.Find(
-      HashName(name.text, name.length), [&](std::uint32_t other) {
+  const std::uint32_t s =
+      sectionIndex_.Find(HashName(name.text, name.length), [&](std::uint32_t other) {
         const Span& o = sections_[other].name;
-        return o.length == name.length &&
-               SameName(At(o), name.text, name.length);
+        return o.length == name.length && SameName(At(o), name.text, name.length);
       });
   return s == kNone ? nullptr : &sections_[s];
 }
 
 const Key* ParsedProfile::FindKey(const Section& section, Request name) const {
   const auto s = static_cast<std::uint32_t>(&section - sections_.data());
-  const std::uint32_t k = keyIndex_.Find(
-      KeyHash(s, HashName(name.text, name.length)), [&](std::uint32_t other) {
+  const std::uint32_t k =
+      keyIndex_.Find(KeyHash(s, HashName(name.text, name.length)), [&](std::uint32_t other) {
         const Span& o = keys_[other].name;
-        return other >= section.firstKey &&
-               other < section.firstKey + section.keyCount &&
-               o.length == name.length &&
-               SameName(At(o), name.text, name.length);
+        return other >= section.firstKey && other < section.firstKey + section.keyCount &&
+               o.length == name.length && SameName(At(o), name.text, name.length);
       });
   return k == kNone ? nullptr : &keys_[k];
 }
@@ -406,8 +388,8 @@ unsigned ParsedProfile::ListSections(char* buffer, unsigned size) const {
   return pos;
 }
 
-unsigned ParsedProfile::ListKeys(const Section& section, const char* def,
-                                 char* buffer, unsigned size) const {
+unsigned ParsedProfile::ListKeys(const Section& section, const char* def, char* buffer,
+                                 unsigned size) const {
   const Key* first = keys_.data() + section.firstKey;
   const Key* last = first + section.keyCount;
   // Only lines with an '=' are listed, and not those starting with ';'.
@@ -437,12 +419,11 @@ unsigned ParsedProfile::ListKeys(const Section& section, const char* def,
   return pos;
 }
 
-unsigned ParsedProfile::CopyValue(const Key& key, char* buffer,
-                                  unsigned size) const {
+unsigned ParsedProfile::CopyValue(const Key& key, char* buffer, unsigned size) const {
   const Span& value = key.value;
   // Quotes count only as the real characters, not as look-alikes.
-  const bool quotable = value.length >= 2 && Exact(value.begin) &&
-                        Exact(value.begin + value.length - 1);
+  const bool quotable =
+      value.length >= 2 && Exact(value.begin) && Exact(value.begin + value.length - 1);
   return CopyEntry(At(value), value.length, quotable, buffer, size);
 }
 
@@ -450,9 +431,8 @@ std::shared_ptr<const ParsedProfile> ParseProfile(std::string_view bytes) {
   return std::make_shared<const ParsedProfile>(bytes);
 }
 
-unsigned ReadProfileString(const ParsedProfile* profile, const char* section,
-                           const char* key, const char* def, char* buffer,
-                           unsigned size) {
+unsigned ReadProfileString(const ParsedProfile* profile, const char* section, const char* key,
+                           const char* def, char* buffer, unsigned size) {
   if (buffer == nullptr || size == 0) return 0;
   if (def == nullptr) def = "";
   // A file that could not be opened reads as a file without sections.
@@ -465,15 +445,12 @@ unsigned ReadProfileString(const ParsedProfile* profile, const char* section,
   }
   if (key == nullptr) {
     // The list looks the section name up untrimmed, unlike a value.
-    const Section* found =
-        profile ? profile->FindSection(MakeRequest(section, false)) : nullptr;
+    const Section* found = profile ? profile->FindSection(MakeRequest(section, false)) : nullptr;
     if (found == nullptr) return CopyDefault(def, buffer, size);
     return profile->ListKeys(*found, def, buffer, size);
   }
-  const Section* found =
-      profile ? profile->FindSection(MakeRequest(section, true)) : nullptr;
-  const Key* entry =
-      found ? profile->FindKey(*found, MakeRequest(key, true)) : nullptr;
+  const Section* found = profile ? profile->FindSection(MakeRequest(section, true)) : nullptr;
+  const Key* entry = found ? profile->FindKey(*found, MakeRequest(key, true)) : nullptr;
   if (entry != nullptr && entry->hasValue) {
     return profile->CopyValue(*entry, buffer, size);
   }

@@ -22,8 +22,7 @@ std::shared_ptr<const ParsedProfile> ParseProfile(std::string_view bytes);
 // as Windows does for a missing file (as a file without sections). Windows
 // differs only when the file's folder is missing too: the default of a value
 // request then keeps its quotes.
-unsigned ReadProfileString(const ParsedProfile* profile, const char* section,
-                           const char* key, const char* def, char* buffer,
-                           unsigned size);
+unsigned ReadProfileString(const ParsedProfile* profile, const char* section, const char* key,
+                           const char* def, char* buffer, unsigned size);
 
 }  // namespace inisections::profile

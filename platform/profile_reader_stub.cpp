@@ -56,7 +56,10 @@ unsigned ReadProfileString(const ParsedProfile* profile, const char* section, co
         for (auto& k : s.second) out += k.first + '\0';
       } else {
         for (auto& k : s.second)
-          if (strcasecmp(k.first.c_str(), key) == 0) { out = k.second; break; }
+          if (strcasecmp(k.first.c_str(), key) == 0) {
+            out = k.second;
+            break;
+          }
       }
       break;
     }
@@ -64,13 +67,22 @@ unsigned ReadProfileString(const ParsedProfile* profile, const char* section, co
   if (!list && out.empty() && def) out = def;
   if (list) {
     if (out.size() + 1 > size) {
-      if (size < 2) { buffer[0] = 0; return 0; }
-      memcpy(buffer, out.data(), size - 2); buffer[size - 2] = 0; buffer[size - 1] = 0; return size - 2;
+      if (size < 2) {
+        buffer[0] = 0;
+        return 0;
+      }
+      memcpy(buffer, out.data(), size - 2);
+      buffer[size - 2] = 0;
+      buffer[size - 1] = 0;
+      return size - 2;
     }
-    memcpy(buffer, out.data(), out.size()); buffer[out.size()] = 0;
+    memcpy(buffer, out.data(), out.size());
+    buffer[out.size()] = 0;
     return out.size() ? out.size() : 0;
   }
   std::size_t n = out.size() < size - 1 ? out.size() : size - 1;
-  memcpy(buffer, out.data(), n); buffer[n] = 0; return n;
+  memcpy(buffer, out.data(), n);
+  buffer[n] = 0;
+  return n;
 }
 }  // namespace inisections::profile

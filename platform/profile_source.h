@@ -18,8 +18,8 @@ class ProfileSource {
   explicit ProfileSource(std::string fileName) : fileName_(std::move(fileName)) {}
 
   // GetPrivateProfileStringA's contract, for this file.
-  DWORD Read(const char* section, const char* key, const char* defaultValue,
-             char* buffer, DWORD size);
+  DWORD Read(const char* section, const char* key, const char* defaultValue, char* buffer,
+             DWORD size);
 
   const std::string& FileName() const { return fileName_; }
 

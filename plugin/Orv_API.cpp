@@ -26,10 +26,8 @@ void BindHost(const THostContext* context) {
   // Only the first nine bytes of the host's record are promised readable.
   THostContext copy{};
   const auto* record = reinterpret_cast<const unsigned char*>(context);
-  std::memcpy(&copy.HostWord, record + offsetof(THostContext, HostWord),
-              sizeof copy.HostWord);
-  std::memcpy(&copy.HostByte, record + offsetof(THostContext, HostByte),
-              sizeof copy.HostByte);
+  std::memcpy(&copy.HostWord, record + offsetof(THostContext, HostWord), sizeof copy.HostWord);
+  std::memcpy(&copy.HostByte, record + offsetof(THostContext, HostByte), sizeof copy.HostByte);
   binding = copy;
   // Deliberately never released: the host accessor lives until unload.
   accessor = new TOrvVariable(binding);

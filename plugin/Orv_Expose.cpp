@@ -8,8 +8,7 @@ namespace {
 
 char readLocaleListSeparator() {
   char buffer[2] = {0, 0};
-  const int answer =
-      GetLocaleInfoA(GetThreadLocale(), LOCALE_SLIST, buffer, sizeof buffer);
+  const int answer = GetLocaleInfoA(GetThreadLocale(), LOCALE_SLIST, buffer, sizeof buffer);
   return ChooseListSeparator(answer, buffer);
 }
 
@@ -24,8 +23,7 @@ char ChooseListSeparator(int answer, const char (&buffer)[2]) {
   return ',';
 }
 
-std::string BuildListLiteral(const std::vector<std::string>& items,
-                             char separator) {
+std::string BuildListLiteral(const std::vector<std::string>& items, char separator) {
   const std::size_t count = items.size();
   std::size_t length = 2 + (count > 0 ? count - 1 : 0);
   for (std::size_t i = 0; i < count; ++i) length += items[i].size() + 2;
@@ -44,8 +42,8 @@ std::string BuildListLiteral(const std::vector<std::string>& items,
 }
 
 HGLOBAL StringToHostHandle(std::string_view text) noexcept {
-  const HGLOBAL block = inisections::AllocateGlobalBlock(
-      GMEM_MOVEABLE | GMEM_ZEROINIT, text.size() + 1);
+  const HGLOBAL block =
+      inisections::AllocateGlobalBlock(GMEM_MOVEABLE | GMEM_ZEROINIT, text.size() + 1);
   if (block == nullptr) return nullptr;
   auto* bytes = static_cast<char*>(GlobalLock(block));
   if (bytes == nullptr) {

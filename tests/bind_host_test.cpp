@@ -100,8 +100,7 @@ TEST_F(BindHostTest, ConcurrentFirstCallsBindOnce) {
   std::vector<THostContext> records;
   for (std::uint32_t i = 0; i < 8; ++i) records.push_back(record(100 + i, 1));
   std::vector<std::thread> threads;
-  for (const THostContext& host : records)
-    threads.emplace_back([&host] { BindHost(&host); });
+  for (const THostContext& host : records) threads.emplace_back([&host] { BindHost(&host); });
   for (auto& thread : threads) thread.join();
   const TOrvVariable* accessor = HostAccessor();
   ASSERT_NE(accessor, nullptr);

@@ -115,8 +115,12 @@ __attribute__((noinline)) unsigned argumentBytesRemoved(void* fn, unsigned count
 TEST(DllImage, ExportsUseStdcall) {
   HMODULE dll = LoadLibraryA(INISECTIONS_LIBRARY);
   ASSERT_NE(dll, nullptr);
-  EXPECT_EQ(argumentBytesRemoved(reinterpret_cast<void*>(GetProcAddress(dll, MAKEINTRESOURCEA(1))), 3), 12u);
-  EXPECT_EQ(argumentBytesRemoved(reinterpret_cast<void*>(GetProcAddress(dll, MAKEINTRESOURCEA(2))), 2), 8u);
+  EXPECT_EQ(
+      argumentBytesRemoved(reinterpret_cast<void*>(GetProcAddress(dll, MAKEINTRESOURCEA(1))), 3),
+      12u);
+  EXPECT_EQ(
+      argumentBytesRemoved(reinterpret_cast<void*>(GetProcAddress(dll, MAKEINTRESOURCEA(2))), 2),
+      8u);
   FreeLibrary(dll);
 }
 

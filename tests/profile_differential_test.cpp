@@ -46,9 +46,7 @@ std::string Escape(const std::string& s) {
   return out;
 }
 
-std::string Shown(const char* s) {
-  return s ? "\"" + Escape(s) + "\"" : "NULL";
-}
+std::string Shown(const char* s) { return s ? "\"" + Escape(s) + "\"" : "NULL"; }
 
 // The NUL-separated names of a list answer.
 std::vector<std::string> SplitList(const Answer& a) {
@@ -69,8 +67,7 @@ class Comparer {
                    const std::vector<std::string>& extraNames) {
     char dir[MAX_PATH];
     GetTempPathA(MAX_PATH, dir);
-    path_ = std::string(dir) + "isect_diff_" +
-            std::to_string(GetCurrentProcessId()) + ".ini";
+    path_ = std::string(dir) + "isect_diff_" + std::to_string(GetCurrentProcessId()) + ".ini";
     FILE* f = std::fopen(path_.c_str(), "wb");
     if (!f) {
       std::printf("cannot write %s\n", path_.c_str());
@@ -88,16 +85,14 @@ class Comparer {
     CompareSizes(nullptr, nullptr, nullptr, sections.result, true);
 
     std::vector<std::string> sectionNames = SplitList(sections);
-    sectionNames.insert(sectionNames.end(), extraNames.begin(),
-                        extraNames.end());
+    sectionNames.insert(sectionNames.end(), extraNames.begin(), extraNames.end());
     sectionNames.push_back("");
     sectionNames.push_back("no such section");
     std::set<std::string> seen;
     for (const std::string& name : sectionNames) {
       bool primary = true;
       for (const std::string& s : Variants(name)) {
-        if (seen.insert(s).second)
-          CompareSection(s, primary ? extraNames : kNoNames);
+        if (seen.insert(s).second) CompareSection(s, primary ? extraNames : kNoNames);
         primary = false;
       }
     }
@@ -113,10 +108,8 @@ class Comparer {
   // also flipped for the letters of 1252 above 0x7F.
   static std::vector<std::string> Variants(const std::string& name) {
     std::string upper = name, lower = name, flipped = name;
-    for (char& c : upper)
-      c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    for (char& c : lower)
-      c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     for (char& c : flipped) {
       const auto u = static_cast<unsigned char>(c);
       if (u >= 0xC0 && u <= 0xDE && u != 0xD7)
@@ -124,14 +117,12 @@ class Comparer {
       else if (u >= 0xE0 && u <= 0xFE && u != 0xF7)
         c = static_cast<char>(u - 0x20);
     }
-    return {name,        upper,     lower, flipped, " " + name + " ",
-            "\t" + name, name + "x"};
+    return {name, upper, lower, flipped, " " + name + " ", "\t" + name, name + "x"};
   }
 
   // The key list of section, then values of the keys it lists (with their
   // variants), of names, of an unnamed key and of an absent key.
-  void CompareSection(const std::string& section,
-                      const std::vector<std::string>& names) {
+  void CompareSection(const std::string& section, const std::vector<std::string>& names) {
     const Answer keys = Request(section.c_str(), nullptr, nullptr, kBig);
     CompareSizes(section.c_str(), nullptr, nullptr, keys.result, true);
     CompareSizes(section.c_str(), nullptr, "dflt", 4, false);
@@ -149,57 +140,47 @@ class Comparer {
       if (!seen.insert(k).second) continue;
       const Answer value = Request(section.c_str(), k.c_str(), nullptr, kBig);
       CompareSizes(section.c_str(), k.c_str(), nullptr, value.result, false);
-      static const char* const kDefaults[] = {"",   "d",   "dflt  ", "'q'",
-                                              "  ", "\"q", "'q' "};
+      static const char* const kDefaults[] = {"", "d", "dflt  ", "'q'", "  ", "\"q", "'q' "};
       const char* def = kDefaults[requests_ % 7];
       Compare(section.c_str(), k.c_str(), def, kBig);
-      Compare(section.c_str(), k.c_str(), def,
-              static_cast<unsigned>(std::strlen(def)));
+      Compare(section.c_str(), k.c_str(), def, static_cast<unsigned>(std::strlen(def)));
     }
   }
 
   // Sizes around the full answer's length, so truncation is compared too.
-  void CompareSizes(const char* section, const char* key, const char* def,
-                    DWORD full, bool list) {
+  void CompareSizes(const char* section, const char* key, const char* def, DWORD full, bool list) {
     std::set<unsigned> sizes = {0, 1, 2, 3, kBig};
     if (list) sizes.insert(4);
     for (int d = list ? -2 : -1; d <= (list ? 2 : 1); ++d) {
       const long s = static_cast<long>(full) + d;
-      if (s > 0 && s < static_cast<long>(kBig))
-        sizes.insert(static_cast<unsigned>(s));
+      if (s > 0 && s < static_cast<long>(kBig)) sizes.insert(static_cast<unsigned>(s));
     }
     for (unsigned size : sizes) Compare(section, key, def, size);
   }
 
-  Answer Request(const char* section, const char* key, const char* def,
-                 unsigned size) {
+  Answer Request(const char* section, const char* key, const char* def, unsigned size) {
     Answer a;
     a.bytes.assign(size + kGuard, 0xCC);
-    a.result = GetPrivateProfileStringA(section, key, def,
-                                        reinterpret_cast<char*>(a.bytes.data()),
+    a.result = GetPrivateProfileStringA(section, key, def, reinterpret_cast<char*>(a.bytes.data()),
                                         size, path_.c_str());
     return a;
   }
 
-  void Compare(const char* section, const char* key, const char* def,
-               unsigned size) {
+  void Compare(const char* section, const char* key, const char* def, unsigned size) {
     ++requests_;
     const Answer windows = Request(section, key, def, size);
     Answer ours;
     ours.bytes.assign(size + kGuard, 0xCC);
-    ours.result =
-        ReadProfileString(parsed_.get(), section, key, def,
-                          reinterpret_cast<char*>(ours.bytes.data()), size);
+    ours.result = ReadProfileString(parsed_.get(), section, key, def,
+                                    reinterpret_cast<char*>(ours.bytes.data()), size);
     if (windows.result == ours.result && windows.bytes == ours.bytes) return;
     if (++mismatches_ > kMaxReports) return;
     std::printf("MISMATCH %s\n  file (%u bytes): \"%s\"\n", context_->c_str(),
                 static_cast<unsigned>(bytes_->size()), Escape(*bytes_).c_str());
-    std::printf("  request: section=%s key=%s def=%s size=%u\n",
-                Shown(section).c_str(), Shown(key).c_str(), Shown(def).c_str(),
-                size);
+    std::printf("  request: section=%s key=%s def=%s size=%u\n", Shown(section).c_str(),
+                Shown(key).c_str(), Shown(def).c_str(), size);
     auto show = [](const char* who, const Answer& a) {
-      std::printf("  %s: %lu \"%s\"\n", who,
-                  static_cast<unsigned long>(a.result),
+      std::printf("  %s: %lu \"%s\"\n", who, static_cast<unsigned long>(a.result),
                   Escape(std::string(a.bytes.begin(), a.bytes.end())).c_str());
     };
     show("kernel32", windows);
@@ -231,8 +212,7 @@ class RandomIni {
     utf_ = encoding >= 10;  // 0-9 ANSI, 10-14 UTF-8, 15-18 UTF-16LE, 19 BE.
     std::u32string text;
     const int lines = Pick(14);
-    const char32_t* const endings[] = {U"\r\n", U"\n", U"\r", U"\n\r",
-                                       U"\r\r\n"};
+    const char32_t* const endings[] = {U"\r\n", U"\n", U"\r", U"\n\r", U"\r\r\n"};
     const int fixedEnding = Pick(6);
     for (int i = 0; i < lines; ++i) {
       text += Line();
@@ -246,9 +226,7 @@ class RandomIni {
   }
 
  private:
-  int Pick(int n) {
-    return static_cast<int>(rng_() % static_cast<unsigned>(n));
-  }
+  int Pick(int n) { return static_cast<int>(rng_() % static_cast<unsigned>(n)); }
 
   std::u32string Blanks() {
     static const char32_t kBlank[] = {' ', '\t', 0x0B, 0x0C, 0x1A, 0xA0};
@@ -264,17 +242,15 @@ class RandomIni {
     // lacks, among them look-alikes of '=', '[', ']', ';' and space.
     static const char32_t kAnsi[] = {0x00, 0xC4, 0xE4, 0x8A, 0x9A, 0x81, 0xFF,
                                      '\'', '"',  '=',  ']',  '[',  ';',  '#'};
-    static const char32_t kWide[] = {0x0100,  0x0130, 0x3000, 0xFF1D,
-                                     0xFF3B,  0xFF3D, 0xFF1B, 0x2000,
-                                     0x1F600, 0x20AC, 0x0178, 0xFEFF};
+    static const char32_t kWide[] = {0x0100, 0x0130, 0x3000,  0xFF1D, 0xFF3B, 0xFF3D,
+                                     0xFF1B, 0x2000, 0x1F600, 0x20AC, 0x0178, 0xFEFF};
     if (utf_ && Pick(3) == 0) return kWide[Pick(12)];
     return kAnsi[Pick(14)];
   }
 
   std::u32string Name() {
-    static const char* const kPool[] = {"a",    "A",   "Sec",  "SEC",  "sec",
-                                        "key",  "x y", "\xC4", "\xE4", "\x8A",
-                                        "\x9A", "k",   "K"};
+    static const char* const kPool[] = {"a",    "A",    "Sec",  "SEC",  "sec", "key", "x y",
+                                        "\xC4", "\xE4", "\x8A", "\x9A", "k",   "K"};
     std::u32string s;
     if (Pick(4) != 0) {
       for (const char* p = kPool[Pick(13)]; *p; ++p) {
@@ -349,9 +325,7 @@ class RandomIni {
       if (Pick(40) == 0) {
         // Broken sequences: a stray continuation, a cut lead, an overlong.
         static const char* const kBroken[] = {
-            "\x80",     "\xC3",         "\xE2\x82",
-            "\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80",
-            "\xFF"};
+            "\x80", "\xC3", "\xE2\x82", "\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xFF"};
         out += kBroken[Pick(7)];
       }
       if (c < 0x80) {
@@ -416,9 +390,9 @@ std::string ReadFile(const std::string& path) {
 int main(int argc, char** argv) {
   const std::string fixtureDir = argc > 1 ? argv[1] : "tests/fixtures/reader";
   const int randomFiles = argc > 2 ? std::atoi(argv[2]) : 300;
-  const std::uint32_t seed =
-      argc > 3 ? static_cast<std::uint32_t>(std::strtoul(argv[3], nullptr, 10))
-               : static_cast<std::uint32_t>(GetTickCount());
+  const std::uint32_t seed = argc > 3
+                                 ? static_cast<std::uint32_t>(std::strtoul(argv[3], nullptr, 10))
+                                 : static_cast<std::uint32_t>(GetTickCount());
   std::printf("seed %lu\n", static_cast<unsigned long>(seed));
 
   Comparer comparer;
@@ -434,17 +408,14 @@ int main(int argc, char** argv) {
     } while (FindNextFileA(search, &found));
     FindClose(search);
   }
-  if (fixtures == 0)
-    std::printf("no fixtures found in %s\n", fixtureDir.c_str());
+  if (fixtures == 0) std::printf("no fixtures found in %s\n", fixtureDir.c_str());
 
   RandomIni random(seed);
   for (int i = 0; i < randomFiles; ++i) {
-    comparer.CompareFile(
-        random.Next(),
-        "seed " + std::to_string(seed) + " file " + std::to_string(i), names);
+    comparer.CompareFile(random.Next(),
+                         "seed " + std::to_string(seed) + " file " + std::to_string(i), names);
   }
-  std::printf("%d files (%d fixtures), %ld requests, %d mismatches\n",
-              comparer.files(), fixtures, comparer.requests(),
-              comparer.mismatches());
+  std::printf("%d files (%d fixtures), %ld requests, %d mismatches\n", comparer.files(), fixtures,
+              comparer.requests(), comparer.mismatches());
   return comparer.mismatches() == 0 && fixtures > 0 ? 0 : 1;
 }

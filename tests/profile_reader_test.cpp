@@ -29,9 +29,8 @@ struct Row {
   std::string written;  // The bytes the call writes; the rest stay 0xCC.
 };
 
-std::string Read(const ParsedProfile* profile, const char* section,
-                 const char* key, const char* def, unsigned size,
-                 unsigned* result) {
+std::string Read(const ParsedProfile* profile, const char* section, const char* key,
+                 const char* def, unsigned size, unsigned* result) {
   std::string buffer(size + kGuard, '\xCC');
   *result = ReadProfileString(profile, section, key, def, buffer.data(), size);
   return buffer;
@@ -157,8 +156,7 @@ TEST(ProfileReaderTest, LineEnds) {
       {"LF CR is one break", kLineEnds, "", "b", nullptr, 16, 1, "2\x00"s},
       {"CR CR LF is one break", kLineEnds, "", "c", nullptr, 16, 1, "3\x00"s},
       {"header ended by CR", kLineEnds, "s", "k", nullptr, 16, 1, "4\x00"s},
-      {"last line without break", kLineEnds, "t", "k", nullptr, 16, 1,
-       "5\x00"s},
+      {"last line without break", kLineEnds, "t", "k", nullptr, 16, 1, "5\x00"s},
       {"keys split on CR", kLineEnds, "", nullptr, nullptr, 16, 6,
        "a\x00"
        "b\x00"
@@ -169,56 +167,38 @@ TEST(ProfileReaderTest, LineEnds) {
 // Only HT, LF, VT, FF, CR, 0x1A and space are blanks.
 TEST(ProfileReaderTest, Blanks) {
   CheckRows({
-      {"tab VT FF 0x1A are trimmed", kBlanks, "s", "k", nullptr, 16, 1,
-       "v\x00"s},
-      {"header name trimmed", kBlanks, nullptr, nullptr, nullptr, 16, 2,
-       "s\x00\x00"s},
-      {"0xA0 is not blank", kBlanks, "s", "\xA0n\xA0", nullptr, 16, 3,
-       "\xA0w\xA0\x00"s},
-      {"value request trims names", kBlanks, " s\x09", " k ", nullptr, 16, 1,
-       "v\x00"s},
-      {"key list does not trim section", kBlanks, " s", nullptr, "D", 16, 1,
-       "D\x00"s},
-      {"key list of section", kBlanks, "s", nullptr, nullptr, 16, 6,
-       "k\x00\xA0n\xA0\x00\x00"s},
+      {"tab VT FF 0x1A are trimmed", kBlanks, "s", "k", nullptr, 16, 1, "v\x00"s},
+      {"header name trimmed", kBlanks, nullptr, nullptr, nullptr, 16, 2, "s\x00\x00"s},
+      {"0xA0 is not blank", kBlanks, "s", "\xA0n\xA0", nullptr, 16, 3, "\xA0w\xA0\x00"s},
+      {"value request trims names", kBlanks, " s\x09", " k ", nullptr, 16, 1, "v\x00"s},
+      {"key list does not trim section", kBlanks, " s", nullptr, "D", 16, 1, "D\x00"s},
+      {"key list of section", kBlanks, "s", nullptr, nullptr, 16, 6, "k\x00\xA0n\xA0\x00\x00"s},
   });
 }
 
 // A header runs from a leading [ to the last ] of its line.
 TEST(ProfileReaderTest, Headers) {
   CheckRows({
-      {"last bracket ends name", kHeaders, "a]b", "k", nullptr, 16, 1,
-       "1\x00"s},
+      {"last bracket ends name", kHeaders, "a]b", "k", nullptr, 16, 1, "1\x00"s},
       {"unterminated header is a key", kHeaders, "a]b", nullptr, nullptr, 32, 7,
        "k\x00j\x00[q\x00\x00"s},
-      {"unterminated header with equals", kHeaders, "a]b", "[q", nullptr, 16, 1,
-       "3\x00"s},
-      {"tail after bracket ignored", kHeaders, "sp", "z", nullptr, 16, 1,
-       "4\x00"s},
-      {"listing", kHeaders, nullptr, nullptr, nullptr, 32, 7,
-       "a]b\x00sp\x00\x00"s},
+      {"unterminated header with equals", kHeaders, "a]b", "[q", nullptr, 16, 1, "3\x00"s},
+      {"tail after bracket ignored", kHeaders, "sp", "z", nullptr, 16, 1, "4\x00"s},
+      {"listing", kHeaders, nullptr, nullptr, nullptr, 32, 7, "a]b\x00sp\x00\x00"s},
   });
 }
 
 // Keys before any header, "[]" sections and "=value" lines.
 TEST(ProfileReaderTest, EmptyNames) {
   CheckRows({
-      {"keys before any section", kEmptyNames, "", "top", nullptr, 16, 1,
-       "1\x00"s},
-      {"blank request finds them", kEmptyNames, "  ", "top", nullptr, 16, 1,
-       "1\x00"s},
-      {"empty header not listed", kEmptyNames, nullptr, nullptr, nullptr, 16, 2,
-       "s\x00\x00"s},
-      {"empty header keys unreachable", kEmptyNames, "", "hidden", "D", 16, 1,
-       "D\x00"s},
-      {"unnamed key read by empty key", kEmptyNames, "", "", nullptr, 16, 2,
-       "e1\x00"s},
-      {"second unnamed key dropped", kEmptyNames, "", nullptr, nullptr, 16, 5,
-       "top\x00\x00\x00"s},
-      {"list starting unnamed gives default", kEmptyNames, "s", nullptr, "D",
-       16, 1, "D\x00"s},
-      {"unnamed key read in section", kEmptyNames, "s", "", "D", 16, 5,
-       "first\x00"s},
+      {"keys before any section", kEmptyNames, "", "top", nullptr, 16, 1, "1\x00"s},
+      {"blank request finds them", kEmptyNames, "  ", "top", nullptr, 16, 1, "1\x00"s},
+      {"empty header not listed", kEmptyNames, nullptr, nullptr, nullptr, 16, 2, "s\x00\x00"s},
+      {"empty header keys unreachable", kEmptyNames, "", "hidden", "D", 16, 1, "D\x00"s},
+      {"unnamed key read by empty key", kEmptyNames, "", "", nullptr, 16, 2, "e1\x00"s},
+      {"second unnamed key dropped", kEmptyNames, "", nullptr, nullptr, 16, 5, "top\x00\x00\x00"s},
+      {"list starting unnamed gives default", kEmptyNames, "s", nullptr, "D", 16, 1, "D\x00"s},
+      {"unnamed key read in section", kEmptyNames, "s", "", "D", 16, 5, "first\x00"s},
   });
 }
 
@@ -229,23 +209,18 @@ TEST(ProfileReaderTest, Repeats) {
        "S\x00s\x00x\x00\x00"s},
       {"first section answers", kRepeats, "s", "j", "D", 16, 1, "D\x00"s},
       {"first key answers", kRepeats, "s", "K", nullptr, 16, 1, "1\x00"s},
-      {"repeated keys all listed", kRepeats, "s", nullptr, nullptr, 16, 4,
-       "k\x00K\x00\x00"s},
-      {"first key without equals gives default", kRepeats, "x", "noeq", "D", 16,
-       1, "D\x00"s},
+      {"repeated keys all listed", kRepeats, "s", nullptr, nullptr, 16, 4, "k\x00K\x00\x00"s},
+      {"first key without equals gives default", kRepeats, "x", "noeq", "D", 16, 1, "D\x00"s},
   });
 }
 
 // Comments and lines without an equals sign.
 TEST(ProfileReaderTest, Comments) {
   CheckRows({
-      {"semicolon lines not listed", kComments, "s", nullptr, nullptr, 16, 5,
-       "#h\x00k\x00\x00"s},
-      {"semicolon line still readable", kComments, "s", ";c", nullptr, 16, 1,
-       "1\x00"s},
+      {"semicolon lines not listed", kComments, "s", nullptr, nullptr, 16, 5, "#h\x00k\x00\x00"s},
+      {"semicolon line still readable", kComments, "s", ";c", nullptr, 16, 1, "1\x00"s},
       {"hash line is a key", kComments, "s", "#h", nullptr, 16, 1, "2\x00"s},
-      {"line without equals gives default", kComments, "s", "plain", "D", 16, 1,
-       "D\x00"s},
+      {"line without equals gives default", kComments, "s", "plain", "D", 16, 1, "D\x00"s},
   });
 }
 
@@ -258,8 +233,7 @@ TEST(ProfileReaderTest, Quotes) {
       {"empty quotes", kQuotes, "s", "pair", nullptr, 16, 0, "\x00"s},
       {"mixed quotes kept", kQuotes, "s", "mixed", nullptr, 16, 3, "\"a'\x00"s},
       {"inner quotes kept", kQuotes, "s", "inner", nullptr, 16, 4, "a'b'\x00"s},
-      {"quotes inside blanks", kQuotes, "s", "spaced", nullptr, 16, 1,
-       "x\x00"s},
+      {"quotes inside blanks", kQuotes, "s", "spaced", nullptr, 16, 1, "x\x00"s},
       {"quoted value size 2", kQuotes, "s", "sq", nullptr, 2, 1, "a\x00"s},
       {"quoted value size 3", kQuotes, "s", "sq", nullptr, 3, 2, "ab\x00"s},
       {"quoted value size 4", kQuotes, "s", "sq", nullptr, 4, 2, "ab\x00"s},
@@ -271,12 +245,9 @@ TEST(ProfileReaderTest, Quotes) {
 // Names match ignoring the case of ASCII letters only.
 TEST(ProfileReaderTest, Case) {
   CheckRows({
-      {"ASCII letters fold", kCase, "SECT\xC4", "KEY", nullptr, 16, 1,
-       "1\x00"s},
-      {"0xC4 and 0xE4 differ", kCase, "sect\xE4", "key", nullptr, 16, 1,
-       "2\x00"s},
-      {"both listed", kCase, nullptr, nullptr, nullptr, 16, 12,
-       "Sect\xC4\x00sect\xE4\x00\x00"s},
+      {"ASCII letters fold", kCase, "SECT\xC4", "KEY", nullptr, 16, 1, "1\x00"s},
+      {"0xC4 and 0xE4 differ", kCase, "sect\xE4", "key", nullptr, 16, 1, "2\x00"s},
+      {"both listed", kCase, nullptr, nullptr, nullptr, 16, 12, "Sect\xC4\x00sect\xE4\x00\x00"s},
   });
 }
 
@@ -288,12 +259,9 @@ TEST(ProfileReaderTest, Defaults) {
       {"trailing tab kept", kKeys, "s", "zz", "ab\x09", 16, 3, "ab\x09\x00"s},
       {"first space kept", kKeys, "s", "zz", "   ", 16, 1, " \x00"s},
       {"quotes stripped", kKeys, "s", "zz", "'x'", 16, 1, "x\x00"s},
-      {"key list default not stripped", kKeys, "none", nullptr, "'x' ", 16, 4,
-       "'x' \x00"s},
-      {"key list default quotes stripped", kKeys, "none", nullptr, "'x'", 16, 1,
-       "x\x00"s},
-      {"key list default truncated", kKeys, "none", nullptr, "xyz", 2, 1,
-       "x\x00"s},
+      {"key list default not stripped", kKeys, "none", nullptr, "'x' ", 16, 4, "'x' \x00"s},
+      {"key list default quotes stripped", kKeys, "none", nullptr, "'x'", 16, 1, "x\x00"s},
+      {"key list default truncated", kKeys, "none", nullptr, "xyz", 2, 1, "x\x00"s},
   });
 }
 
@@ -374,17 +342,13 @@ TEST(ProfileReaderTest, Utf8) {
        "\xE4\x80"
        "A??\x00"s},
       {"1252 letter matches", kUtf8, "s", "\xC4", nullptr, 16, 1, "1\x00"s},
-      {"letter outside 1252 never matches", kUtf8, "s", "A", nullptr, 16, 0,
-       "\x00"s},
-      {"look-alike equals is not a separator", kUtf8, "s", nullptr, nullptr, 64,
-       13,
+      {"letter outside 1252 never matches", kUtf8, "s", "A", nullptr, 16, 0, "\x00"s},
+      {"look-alike equals is not a separator", kUtf8, "s", nullptr, nullptr, 64, 13,
        "k\x00\xC4\x00"
        "A\x00sp\x00"
        "bad\x00\x00"s},
-      {"look-alike space not trimmed", kUtf8, "s", "sp", nullptr, 16, 2,
-       "a \x00"s},
-      {"each bad sequence one question mark", kUtf8, "s", "bad", nullptr, 32, 9,
-       "?|?|?|??|\x00"s},
+      {"look-alike space not trimmed", kUtf8, "s", "sp", nullptr, 16, 2, "a \x00"s},
+      {"each bad sequence one question mark", kUtf8, "s", "bad", nullptr, 32, 9, "?|?|?|??|\x00"s},
   });
 }
 
@@ -394,8 +358,7 @@ TEST(ProfileReaderTest, Utf16) {
       {"little endian", kUtf16Le, "s", "k", nullptr, 16, 2,
        "\xE4"
        "A\x00"s},
-      {"listing", kUtf16Le, nullptr, nullptr, nullptr, 16, 4,
-       "s\x00I\x00\x00"s},
+      {"listing", kUtf16Le, nullptr, nullptr, nullptr, 16, 4, "s\x00I\x00\x00"s},
       {"dotted I never matches", kUtf16Le, "i", "j", "D", 16, 1, "D\x00"s},
       {"big endian", kUtf16Be, "s", "k", nullptr, 16, 2,
        "\xE4"
@@ -409,24 +372,18 @@ TEST(ProfileReaderTest, MissingFile) {
   EXPECT_EQ(Read(nullptr, nullptr, nullptr, "D", 4, &result),
             "\x00\xCC\xCC\xCC"s + std::string(kGuard, '\xCC'));
   EXPECT_EQ(result, 0u);
-  EXPECT_EQ(Read(nullptr, "s", nullptr, "'x' ", 8, &result).substr(0, 5),
-            "'x' \x00"s);
+  EXPECT_EQ(Read(nullptr, "s", nullptr, "'x' ", 8, &result).substr(0, 5), "'x' \x00"s);
   EXPECT_EQ(result, 4u);
-  EXPECT_EQ(Read(nullptr, "s", "k", "'x' ", 8, &result).substr(0, 3),
-            "x\x00\xCC"s);
+  EXPECT_EQ(Read(nullptr, "s", "k", "'x' ", 8, &result).substr(0, 3), "x\x00\xCC"s);
   EXPECT_EQ(result, 1u);
 }
 
 TEST(ProfileReaderTest, EmptyFile) {
   const auto profile = ParseProfile("");
   unsigned result = 0;
-  EXPECT_EQ(
-      Read(profile.get(), nullptr, nullptr, nullptr, 4, &result).substr(0, 2),
-      "\x00\xCC"s);
-  EXPECT_EQ(Read(profile.get(), "", nullptr, "D", 4, &result).substr(0, 3),
-            "D\x00\xCC"s);
-  EXPECT_EQ(Read(profile.get(), "", "k", "D", 4, &result).substr(0, 3),
-            "D\x00\xCC"s);
+  EXPECT_EQ(Read(profile.get(), nullptr, nullptr, nullptr, 4, &result).substr(0, 2), "\x00\xCC"s);
+  EXPECT_EQ(Read(profile.get(), "", nullptr, "D", 4, &result).substr(0, 3), "D\x00\xCC"s);
+  EXPECT_EQ(Read(profile.get(), "", "k", "D", 4, &result).substr(0, 3), "D\x00\xCC"s);
 }
 
 // The library reads every key of a section one by one; with an index each
@@ -442,14 +399,13 @@ TEST(ProfileReaderTest, ManyKeysStayFast) {
   char value[32];
   for (int i = 0; i < kKeys; ++i) {
     const std::string key = "KEY" + std::to_string(i);
-    ReadProfileString(profile.get(), "BIG", key.c_str(), "", value,
-                      sizeof value);
+    ReadProfileString(profile.get(), "BIG", key.c_str(), "", value, sizeof value);
     ASSERT_EQ(value, "v" + std::to_string(i));
   }
   // The key list of the section comes whole.
   std::vector<char> list(file.size());
-  const unsigned listed = ReadProfileString(profile.get(), "big", nullptr, "",
-                                            list.data(), list.size());
+  const unsigned listed =
+      ReadProfileString(profile.get(), "big", nullptr, "", list.data(), list.size());
   EXPECT_EQ(std::string(list.data(), 4), "Key0"s);
   EXPECT_GT(listed, 7u * kKeys);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
@@ -460,8 +416,7 @@ TEST(ProfileReaderTest, LongLine) {
   const std::string value(8 << 20, 'v');
   const auto profile = ParseProfile("[s]\nk=" + value + "\n");
   std::vector<char> buffer(value.size() + 2);
-  EXPECT_EQ(ReadProfileString(profile.get(), "s", "k", "", buffer.data(),
-                              buffer.size()),
+  EXPECT_EQ(ReadProfileString(profile.get(), "s", "k", "", buffer.data(), buffer.size()),
             value.size());
   EXPECT_EQ(std::string(buffer.data()), value);
 }

@@ -1,3 +1,5 @@
+#include "functions/string_list.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -5,7 +7,6 @@
 #include <vector>
 
 #include "functions/name_comparison.h"
-#include "functions/string_list.h"
 
 namespace {
 
@@ -14,8 +15,7 @@ using inisections::NamesEqual;
 
 // The plain merge: a linear lookup of the name part before every set. The
 // library must give exactly its results.
-std::vector<std::string> linearMerge(
-    const std::vector<std::pair<std::string, std::string>>& keys) {
+std::vector<std::string> linearMerge(const std::vector<std::pair<std::string, std::string>>& keys) {
   std::vector<std::string> lines;
   for (const auto& [name, value] : keys) {
     std::size_t found = lines.size();
@@ -59,9 +59,7 @@ const MergeCase kMergeCases[] = {
      {"COLOUR=red", "Size=9"}},
     {"EmptyValueDeletes", {{"X", "v"}, {"Y", "w"}, {"x", ""}}, {"Y=w"}},
     {"OnlyEmptyValue", {{"A", ""}}, {}},
-    {"DeletedNameComesBackAtEnd",
-     {{"A", "1"}, {"B", "2"}, {"a", ""}, {"A", "3"}},
-     {"B=2", "A=3"}},
+    {"DeletedNameComesBackAtEnd", {{"A", "1"}, {"B", "2"}, {"a", ""}, {"A", "3"}}, {"B=2", "A=3"}},
     {"QuotesAndSeparatorsKept", {{"k\"1", "a,b;\"c\""}}, {"k\"1=a,b;\"c\""}},
     {"BlanksAreSignificant", {{"a", "1"}, {"a ", "2"}}, {"a=1", "a =2"}},
 };
@@ -92,9 +90,9 @@ TEST(StringList, IndexOfNameFindsFirstEqualNamePart) {
 
 // Random key sequences with case variants, repeats and empty values.
 TEST(StringList, IndexedMergeEqualsLinearMergeOnRandomSections) {
-  const std::vector<std::string> stems = {"key", "Key", "KEY", "kEy", "name",
-                                          "NAME", "a", "A", "\xC4pfel", "\xE4pfel",
-                                          "x y", "X Y", "z_1", "Z_1"};
+  const std::vector<std::string> stems = {"key",  "Key", "KEY", "kEy",      "name",
+                                          "NAME", "a",   "A",   "\xC4pfel", "\xE4pfel",
+                                          "x y",  "X Y", "z_1", "Z_1"};
   for (unsigned seed = 1; seed <= 200; ++seed) {
     std::mt19937 random(seed);
     std::vector<std::pair<std::string, std::string>> keys;

@@ -1,6 +1,7 @@
+#include <locale.h>
+
 #include <cstdlib>
 #include <initializer_list>
-#include <locale.h>
 
 #include "tests/support/locale_switch.h"
 

@@ -12,8 +12,8 @@ std::atomic<int> serial{0};
 TempFile::TempFile(std::string_view bytes, std::string_view suffix) {
   const auto directory = std::filesystem::temp_directory_path();
   std::ostringstream name;
-  name << "inisections-test-" << std::hex
-       << reinterpret_cast<std::uintptr_t>(this) << '-' << serial++ << suffix;
+  name << "inisections-test-" << std::hex << reinterpret_cast<std::uintptr_t>(this) << '-'
+       << serial++ << suffix;
   path_ = (directory / name.str()).string();
   std::ofstream out(path_, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "functions/exports.h"
+#include "platform/fault_injection.h"
+#include "tests/support/result_block.h"
+#include "tests/support/test_files.h"
+
+namespace {
+
+const THostContext kHost{0, 7, 1, {}};
+
+std::optional<std::string> sectionValues(const std::string& file, const char* section) {
+  return TakeText(GetSectionValues(&kHost, file.c_str(), section));
+}
+
+struct ValuesCase {
+  const char* name;
+  std::string file;
+  const char* section;
+  std::string expected;
+};
+
+const ValuesCase kValuesCases[] = {
+    {"InOrder", "[s]\r\nA=1\r\nB=2\r\n", "s", "[\"A=1\",\"B=2\"]"},
+    {"SectionNameIgnoresCase", "[Main]\r\nA=1\r\n", "MAIN", "[\"A=1\"]"},
+    {"NoSuchSection", "[s]\r\nA=1\r\n", "t", "[]"},
+    {"SectionWithoutKeys", "[s]\r\n[t]\r\nA=1\r\n", "s", "[]"},
+    {"OnlyKeyReadsEmpty", "[s]\r\nA=\r\n", "s", "[]"},
+    {"EmptyValuesLeftOut", "[s]\r\nA=\r\nB=2\r\nC=  \r\n", "s", "[\"B=2\"]"},
+    {"ValueHoldsEquals", "[s]\r\nA=x=y\r\n", "s", "[\"A=x=y\"]"},
+    // A repeated name reads the first value each time; one line, first place.
+    {"RepeatedKey", "[s]\r\nA=1\r\nB=2\r\nA=3\r\n", "s", "[\"A=1\",\"B=2\"]"},
+    // Names equal but for case share one line, spelled as the last.
+    {"CaseVariants", "[s]\r\nColour=red\r\nSize=9\r\nCOLOUR=blue\r\n", "s",
+     "[\"COLOUR=red\",\"Size=9\"]"},
+    {"QuotesAroundValueRemoved", "[s]\r\nk=\"a,b\"\r\nq='x'\r\n", "s", "[\"k=a,b\",\"q=x\"]"},
+    {"QuoteAndSeparatorInsideKept", "[s]\r\nk=say \"hi\", ok\r\n", "s", "[\"k=say \"hi\", ok\"]"},
+    {"CommentsAndBareLinesSkipped", "[s]\r\n;c=1\r\njunk\r\nk=v\r\n", "s", "[\"k=v\"]"},
+    {"BlanksAroundNameAndValueTrimmed", "[s]\r\n  k  =  v w  \r\n", "s", "[\"k=v w\"]"},
+    {"HighBytesUnchanged", "[s]\r\n\xE9t\xE9=\xC4\r\n", "s", "[\"\xE9t\xE9=\xC4\"]"},
+    // A null or empty section is the section named "": keys before any header.
+    {"NullSectionIsUnnamedSection", "a=1\r\nb=2\r\n[s]\r\nc=3\r\n", nullptr, "[\"a=1\",\"b=2\"]"},
+    {"EmptySectionIsUnnamedSection", "a=1\r\n[s]\r\nc=3\r\n", "", "[\"a=1\"]"},
+    {"EmptySectionNeverListsSections", "[s]\r\nc=3\r\n[t]\r\n", "", "[]"},
+};
+
+TEST(GetSectionValues, ListsNameValueLines) {
+  for (const ValuesCase& c : kValuesCases) {
+    SCOPED_TRACE(c.name);
+    const TempFile ini(c.file);
+    EXPECT_EQ(sectionValues(ini.path(), c.section), c.expected);
+  }
+}
+
+TEST(GetSectionValues, MissingFileGivesEmptyList) {
+  const TempFile ini("[s]\r\nA=1\r\n");
+  EXPECT_EQ(sectionValues(ini.path() + ".missing", "s"), "[]");
+  EXPECT_EQ(TakeText(GetSectionValues(&kHost, nullptr, "s")), "[]");
+}
+
+// Values and key listings are never cut to the first buffer's size.
+TEST(GetSectionValues, LongValuesAndLongKeyListsAreWhole) {
+  for (std::size_t length : {2046u, 2047u, 2048u, 3000u, 1u << 20}) {
+    SCOPED_TRACE("value of " + std::to_string(length) + " bytes");
+    const std::string value(length, 'v');
+    const TempFile ini("[s]\r\nk=" + value + "\r\n");
+    EXPECT_EQ(sectionValues(ini.path(), "s"), "[\"k=" + value + "\"]");
+  }
+  for (int count : {1000, 1200, 3000}) {
+    SCOPED_TRACE(std::to_string(count) + " keys");
+    std::string file = "[s]\r\n", expected = "[";
+    for (int i = 0; i < count; ++i) {
+      const std::string line = "key_number_" + std::to_string(i) + "=" + std::to_string(i);
+      file += line + "\r\n";
+      expected += (i ? ",\"" : "\"") + line + "\"";
+    }
+    const TempFile ini(file);
+    EXPECT_EQ(sectionValues(ini.path(), "s"), expected + "]");
+  }
+}
+
+TEST(GetSectionValues, EveryAllocationFailureGivesSoundAnswer) {
+  const TempFile ini("[s]\r\nA=1\r\nB=2\r\na=3\r\n");
+  const std::string expected = "[\"a=1\",\"B=2\"]";
+  for (long nth = 1;; ++nth) {
+    ASSERT_LT(nth, 1000);
+    inisections::faults::ArmAllocationFailure(nth);
+    HGLOBAL block = GetSectionValues(&kHost, ini.path().c_str(), "s");
+    const long counted = inisections::faults::AllocationsCounted();
+    inisections::faults::Disarm();
+    const auto text = TakeText(block);
+    SCOPED_TRACE("allocation " + std::to_string(nth));
+    if (text && *text != "#Err") {
+      EXPECT_EQ(*text, expected);
+    }
+    if (counted < nth) break;
+  }
+}
+
+// Hostile content gets an answer, never a crash or a hang.
+TEST(GetSectionValues, HostileFilesGetAnAnswer) {
+  std::string junk;
+  for (unsigned i = 0; i < 70000; ++i) junk += static_cast<char>((i * 2654435761u) >> 13);
+  const std::string hugeName(1 << 20, 'n');
+  const struct {
+    const char* name;
+    std::string file;
+  } kHostile[] = {
+      {"BinaryJunk", junk},
+      {"NulInsideLines", std::string("[s]\r\nab\0cd=1\r\nk=v\0w\r\n", 22)},
+      {"MegabyteKeyName", "[s]\r\n" + hugeName + "=1\r\n"},
+  };
+  for (const auto& c : kHostile) {
+    SCOPED_TRACE(c.name);
+    const TempFile ini(c.file);
+    for (const char* section : {"s", "", static_cast<const char*>(nullptr)}) {
+      const auto text = sectionValues(ini.path(), section);
+      ASSERT_TRUE(text);
+      EXPECT_TRUE(*text == "#Err" || (text->front() == '[' && text->back() == ']'));
+    }
+    const auto names = TakeText(GetSectionNames(&kHost, ini.path().c_str()));
+    ASSERT_TRUE(names);
+    EXPECT_TRUE(names->front() == '[' && names->back() == ']');
+  }
+}
+
+}  // namespace
