@@ -3,10 +3,15 @@
 #include <atomic>
 #include <cstring>
 #include <mutex>
+#include <new>
 
 namespace {
 
 THostContext binding{};
+// The accessor lives in the library's own storage: it stays until unload
+// without a heap block that a host which loads and unloads the library
+// many times would lose on every cycle.
+alignas(TOrvVariable) unsigned char accessorStorage[sizeof(TOrvVariable)];
 TOrvVariable* accessor = nullptr;
 std::atomic<bool> bound{false};
 std::mutex bindingMutex;
@@ -29,8 +34,7 @@ void BindHost(const THostContext* context) {
   std::memcpy(&copy.HostWord, record + offsetof(THostContext, HostWord), sizeof copy.HostWord);
   std::memcpy(&copy.HostByte, record + offsetof(THostContext, HostByte), sizeof copy.HostByte);
   binding = copy;
-  // Deliberately never released: the host accessor lives until unload.
-  accessor = new TOrvVariable(binding);
+  accessor = new (accessorStorage) TOrvVariable(binding);
   bound.store(true, std::memory_order_release);
 }
 
@@ -40,7 +44,6 @@ const TOrvVariable* HostAccessor() { return accessor; }
 
 void ResetHostBindingForTesting() {
   std::lock_guard<std::mutex> lock(bindingMutex);
-  delete accessor;
   accessor = nullptr;
   binding = THostContext{};
   bound.store(false, std::memory_order_release);

@@ -21,9 +21,9 @@ class TOrvVariable : public TObject {
 };
 
 // Binds on the first call of a load; later calls change nothing and do not
-// read the record. If making the accessor fails, the library stays unbound
-// and the next call tries again. Safe to call from several threads at once:
-// the binding is made exactly once.
+// read the record. A null record binds nothing, so the next call tries
+// again. Safe to call from several threads at once: the binding is made
+// exactly once.
 void BindHost(const THostContext* context);
 
 // For tests: the binding as it stands.

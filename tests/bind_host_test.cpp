@@ -71,9 +71,9 @@ TEST_F(BindHostTest, NullContextOnFirstCallLeavesLibraryUnbound) {
 TEST_F(BindHostTest, BindingSurvivesFailedFirstCall) {
   const TempFile ini("[Main]\n");
   const THostContext host = record(7, 1);
-  // The first allocation is the accessor's; find one inside the protected
-  // block, whose failure gives the error marker.
-  for (long nth = 2;; ++nth) {
+  // Find an allocation inside the protected block, whose failure gives the
+  // error marker.
+  for (long nth = 1;; ++nth) {
     ASSERT_LT(nth, 100) << "no allocation failure gave the error marker";
     ResetHostBindingForTesting();
     inisections::faults::ArmAllocationFailure(nth);
@@ -83,17 +83,6 @@ TEST_F(BindHostTest, BindingSurvivesFailedFirstCall) {
     if (text == "#Err") break;
   }
   expectBoundTo(7, 1);
-}
-
-TEST_F(BindHostTest, FailedBindingIsMadeAgainByTheNextCall) {
-  const THostContext first = record(7, 1);
-  inisections::faults::ArmAllocationFailure(1);
-  EXPECT_EQ(GetSectionNames(&first, nullptr), nullptr);
-  inisections::faults::Disarm();
-  EXPECT_EQ(HostAccessor(), nullptr);
-  const THostContext second = record(8, 2);
-  EXPECT_EQ(TakeText(GetSectionNames(&second, nullptr)), "[]");
-  expectBoundTo(8, 2);
 }
 
 TEST_F(BindHostTest, ConcurrentFirstCallsBindOnce) {

@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 #include "plugin/Orv_Header.h"
 #include "tests/support/locale_switch.h"
+#include "tests/support/process_memory.h"
 #include "tests/support/test_files.h"
 
 namespace {
@@ -67,6 +68,22 @@ TEST(Library, ListSeparatorIsFixedAtLoad) {
   UseSemicolonLocale();
   EXPECT_EQ(names(*plugin, ini.path().c_str()), "[\"alpha\",\"beta\"]");
   UseCommaLocale();
+}
+
+// A host that loads and unloads the library again and again keeps its
+// memory: each cycle starts fresh and leaves nothing behind.
+TEST(Library, LoadCallUnloadCyclesKeepMemoryFlat) {
+  const TempFile ini("[alpha]\n[beta]\n");
+  auto cycle = [&] {
+    auto plugin = load();
+    ASSERT_NE(plugin, nullptr);
+    ASSERT_EQ(names(*plugin, ini.path().c_str()), "[\"alpha\",\"beta\"]");
+  };
+  for (int i = 0; i < 100; ++i) cycle();
+  const std::size_t warm = ProcessMemoryBytes();
+  for (int i = 0; i < 900; ++i) cycle();
+  const std::size_t after = ProcessMemoryBytes();
+  EXPECT_LT(after, warm + (1u << 20)) << "grew by " << (after - warm) << " bytes";
 }
 
 }  // namespace
