@@ -2,9 +2,12 @@
 // its functions and shows the answer.
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "host/catalogue.h"
+#include "host/catalogue_file.h"
 #include "host/list_items.h"
 #include "host/plugin.h"
 #include "platform/platform.h"
@@ -15,14 +18,18 @@ namespace {
 constexpr int kExitUsage = 2;
 constexpr int kExitNullHandle = 3;
 constexpr int kExitLoad = 4;
+constexpr int kExitCatalogue = 5;
 
 const char kUsage[] =
     "usage: inisections-host [--raw] [--plugin PATH] names FILE\n"
     "       inisections-host [--raw] [--plugin PATH] values FILE SECTION\n"
     "       inisections-host [--raw] [--plugin PATH] values --null-section FILE\n"
+    "       inisections-host catalogue PLUGIN\n"
     "  --raw           print exactly the result text and one newline\n"
     "  --plugin PATH   the plug-in to load (default: the one beside this program)\n"
-    "  --null-section  pass a null section pointer\n";
+    "  --null-section  pass a null section pointer\n"
+    "exit: 2 bad command line, 3 null result, 4 plug-in not loaded or export missing,\n"
+    "      5 function catalogue missing, malformed or not listing the function\n";
 
 int usage() {
   std::fputs(kUsage, stderr);
@@ -57,7 +64,10 @@ bool parse(int argc, char** argv, Command& command) {
   if (words.empty()) return false;
   const std::string verb = words.front();
   command.arguments.assign(words.begin() + 1, words.end());
-  if (verb == "names" && command.arguments.size() == 1 && !command.nullSection) {
+  if (verb == "catalogue" && command.arguments.size() == 1 && !command.nullSection &&
+      !command.raw && command.plugin.empty()) {
+    command.function.clear();
+  } else if (verb == "names" && command.arguments.size() == 1 && !command.nullSection) {
     command.function = "GetSectionNames";
   } else if (verb == "values" && command.arguments.size() == (command.nullSection ? 1u : 2u)) {
     command.function = "GetSectionValues";
@@ -65,6 +75,49 @@ bool parse(int argc, char** argv, Command& command) {
     return false;
   }
   return true;
+}
+
+// The catalogue read from the file as data, before any of its code runs.
+std::optional<Catalogue> readCatalogue(const std::string& path, std::string& error) {
+  const auto file = CatalogueFile::Open(path, error);
+  if (!file) return std::nullopt;
+  std::string why;
+  const auto nameList = file->Entry("#1", why);
+  if (!nameList) {
+    error = path + " has no function catalogue: " + why;
+    return std::nullopt;
+  }
+  auto catalogue = ParseCatalogue(
+      *nameList, [&](const std::string& id, std::string& e) { return file->Entry(id, e); },
+      error);
+  if (!catalogue) error = path + ": malformed function catalogue: " + error;
+  return catalogue;
+}
+
+int listCatalogue(const std::string& path) {
+  std::string error;
+  const auto catalogue = readCatalogue(path, error);
+  if (!catalogue) {
+    std::fprintf(stderr, "inisections-host: %s\n", error.c_str());
+    return kExitCatalogue;
+  }
+  for (const CatalogueFunction& function : catalogue->functions) {
+    std::printf("%s  result %s  arguments %s\n", function.name.c_str(), function.result.c_str(),
+                function.arguments.c_str());
+    // Help lines end with CR LF; each is shown on a line of its own.
+    std::string line;
+    for (const char c : function.help) {
+      if (c == '\n') {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::printf("    %s\n", line.c_str());
+        line.clear();
+      } else {
+        line += c;
+      }
+    }
+    if (!line.empty()) std::printf("    %s\n", line.c_str());
+  }
+  return 0;
 }
 
 using NamesFn = HGLOBAL(WINAPI*)(const THostContext*, const char*);
@@ -86,6 +139,7 @@ void show(const std::string& text) {
 int main(int argc, char** argv) {
   Command command;
   if (!parse(argc, argv, command)) return usage();
+  if (command.function.empty()) return listCatalogue(command.arguments[0]);
 
   std::string error;
   const std::string path = command.plugin.empty() ? Plugin::DefaultPath() : command.plugin;
@@ -93,6 +147,17 @@ int main(int argc, char** argv) {
   if (!plugin) {
     std::fprintf(stderr, "inisections-host: %s\n", error.c_str());
     return kExitLoad;
+  }
+  const bool names = command.function == "GetSectionNames";
+  const std::optional<Catalogue> catalogue = readCatalogue(path, error);
+  const CatalogueFunction* listed = catalogue ? catalogue->Find(command.function) : nullptr;
+  if (listed == nullptr || listed->result != "S" || listed->arguments != (names ? "AS" : "ASS")) {
+    if (catalogue) {
+      error = path + ": the function catalogue does not list " + command.function +
+              " with result S and arguments " + (names ? "AS" : "ASS");
+    }
+    std::fprintf(stderr, "inisections-host: %s\n", error.c_str());
+    return kExitCatalogue;
   }
   void* function = plugin->Function(command.function.c_str());
   if (function == nullptr) {

@@ -1,6 +1,6 @@
 // A private-profile (INI) reader that answers as Windows'
 // GetPrivateProfileStringA does for the same bytes. It only ever parses bytes
-// handed to it; opening the file is the caller's business (see profile_file.h).
+// handed to it; opening the file is the caller's business (see posix_profile_file.h).
 #pragma once
 
 #include <cstddef>

@@ -1,0 +1,53 @@
+#include "bench/kernel32_requests.h"
+
+#include <cstring>
+
+#include "functions/tuning.h"
+#include "platform/platform.h"
+
+namespace bench {
+namespace {
+
+// The listing: the service answers size - 2 when it had to cut the list, and
+// the buffer is then doubled, as the library does.
+std::vector<std::string> requestList(const char* section, const std::string& file) {
+  std::vector<char> buffer(inisections::kNameListBufferBytes);
+  DWORD answer;
+  for (;;) {
+    const DWORD size = static_cast<DWORD>(buffer.size());
+    answer = GetPrivateProfileStringA(section, nullptr, nullptr, buffer.data(), size, file.c_str());
+    if (answer != size - 2) break;
+    buffer.assign(buffer.size() * 2, '\0');
+  }
+  std::vector<std::string> names;
+  for (const char* at = buffer.data(); answer != 0 && *at != '\0'; at += std::strlen(at) + 1)
+    names.emplace_back(at);
+  return names;
+}
+
+}  // namespace
+
+std::vector<std::string> RequestSectionNames(const std::string& file) {
+  return requestList(nullptr, file);
+}
+
+std::vector<std::string> RequestSectionValues(const std::string& file, const std::string& section) {
+  std::vector<std::string> lines = requestList(section.c_str(), file);
+  // One buffer for all values, grown while a value fills it (size - 1 is the
+  // service's sign of a cut value).
+  std::vector<char> value(inisections::kValueBufferBytes);
+  for (std::string& line : lines) {
+    DWORD answer;
+    for (;;) {
+      const DWORD size = static_cast<DWORD>(value.size());
+      answer = GetPrivateProfileStringA(section.c_str(), line.c_str(), "", value.data(), size,
+                                        file.c_str());
+      if (answer < size - 1) break;
+      value.resize(value.size() * 2);
+    }
+    line.append(1, '=').append(value.data(), answer);
+  }
+  return lines;
+}
+
+}  // namespace bench
