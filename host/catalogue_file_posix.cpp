@@ -81,7 +81,9 @@ bool sameId(const std::string& a, const std::string& b) {
 
 bool findSection(const FileBytes& file, std::string& section, std::string& error) {
   std::string header;
-  if (!file.Read(0, 16, header) || header.compare(0, 4, "\x7F" "ELF") != 0) {
+  if (!file.Read(0, 16, header) || header.compare(0, 4,
+                                                  "\x7F"
+                                                  "ELF") != 0) {
     error = "not an ELF file";
     return false;
   }
@@ -127,8 +129,8 @@ bool findSection(const FileBytes& file, std::string& section, std::string& error
   }
   for (std::uint64_t i = 0; i < count; ++i) {
     const std::uint64_t name = at(i, layout.shName, 4);
-    if (name >= names.size() || names.compare(name, sizeof kSectionName, kSectionName,
-                                              sizeof kSectionName) != 0)
+    if (name >= names.size() ||
+        names.compare(name, sizeof kSectionName, kSectionName, sizeof kSectionName) != 0)
       continue;
     const std::uint64_t size = at(i, layout.shSize, layout.word);
     if (at(i, layout.shType, 4) == kSectionNoBits || size > kMaxTableBytes ||

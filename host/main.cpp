@@ -80,7 +80,10 @@ bool parse(int argc, char** argv, Command& command) {
 // The catalogue read from the file as data, before any of its code runs.
 std::optional<Catalogue> readCatalogue(const std::string& path, std::string& error) {
   const auto file = CatalogueFile::Open(path, error);
-  if (!file) return std::nullopt;
+  if (!file) {
+    error = "cannot read the function catalogue: " + error;
+    return std::nullopt;
+  }
   std::string why;
   const auto nameList = file->Entry("#1", why);
   if (!nameList) {
@@ -88,8 +91,7 @@ std::optional<Catalogue> readCatalogue(const std::string& path, std::string& err
     return std::nullopt;
   }
   auto catalogue = ParseCatalogue(
-      *nameList, [&](const std::string& id, std::string& e) { return file->Entry(id, e); },
-      error);
+      *nameList, [&](const std::string& id, std::string& e) { return file->Entry(id, e); }, error);
   if (!catalogue) error = path + ": malformed function catalogue: " + error;
   return catalogue;
 }
@@ -106,16 +108,19 @@ int listCatalogue(const std::string& path) {
                 function.arguments.c_str());
     // Help lines end with CR LF; each is shown on a line of its own.
     std::string line;
+    auto showLine = [&line] {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      std::printf("%s%s\n", line.empty() ? "" : "    ", line.c_str());
+      line.clear();
+    };
     for (const char c : function.help) {
       if (c == '\n') {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        std::printf("    %s\n", line.c_str());
-        line.clear();
+        showLine();
       } else {
         line += c;
       }
     }
-    if (!line.empty()) std::printf("    %s\n", line.c_str());
+    if (!line.empty()) showLine();
   }
   return 0;
 }

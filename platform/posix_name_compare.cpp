@@ -15,19 +15,25 @@
 
 namespace {
 
+// Read once, at the first comparison, and released when the library unloads.
 struct CtypeLocale {
+  CtypeLocale() {
+    handle = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
+    if (handle == static_cast<locale_t>(0))
+      handle = newlocale(LC_CTYPE_MASK, "C", static_cast<locale_t>(0));
+    const char* codeset = nl_langinfo_l(CODESET, handle);
+    utf8 = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+  }
+  ~CtypeLocale() { freelocale(handle); }
+  CtypeLocale(const CtypeLocale&) = delete;
+  CtypeLocale& operator=(const CtypeLocale&) = delete;
+
   locale_t handle;
   bool utf8;
 };
 
 const CtypeLocale& ctypeLocale() {
-  static const CtypeLocale locale = [] {
-    locale_t handle = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
-    if (handle == static_cast<locale_t>(0))
-      handle = newlocale(LC_CTYPE_MASK, "C", static_cast<locale_t>(0));
-    const char* codeset = nl_langinfo_l(CODESET, handle);
-    return CtypeLocale{handle, codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0};
-  }();
+  static const CtypeLocale locale;
   return locale;
 }
 

@@ -22,22 +22,22 @@
      first string, result code, argument codes, help text).
    "A" stands for the host context, "S" for an 8-bit text (as a result: a
    text in a result handle). */
-#define INISECTIONS_CATALOGUE_FUNCTIONS(X)                                        \
-  X(GetSectionNames, GETSECTIONNAMES,                                           \
-    "",                                                                         \
-    "S",                                                                        \
-    "AS",                                                                       \
-    "Result:=GetSectionNames(inifile)\r\n"                                      \
-    "\r\n"                                                                      \
-    "creates a list of the section names from an ini file.\r\n"                 \
-    "be sure to convert to a true list by using the List() function.\r\n")      \
-  X(GetSectionValues, GETSECTIONVALUES,                                         \
-    "",                                                                         \
-    "S",                                                                        \
-    "ASS",                                                                      \
-    "Result:= GetSectionValues(inifile,section)\r\n"                            \
-    "\r\n"                                                                      \
-    "creates a list of the section values from an ini file.\r\n"                \
+#define INISECTIONS_CATALOGUE_FUNCTIONS(X)                                    \
+  X(GetSectionNames, GETSECTIONNAMES,                                         \
+    "",                                                                       \
+    "S",                                                                      \
+    "AS",                                                                     \
+    "Result:=GetSectionNames(inifile)\r\n"                                    \
+    "\r\n"                                                                    \
+    "creates a list of the section names from an ini file.\r\n"               \
+    "be sure to convert to a true list by using the List() function.\r\n")    \
+  X(GetSectionValues, GETSECTIONVALUES,                                       \
+    "",                                                                       \
+    "S",                                                                      \
+    "ASS",                                                                    \
+    "Result:= GetSectionValues(inifile,section)\r\n"                          \
+    "\r\n"                                                                    \
+    "creates a list of the section values from an ini file.\r\n"              \
     "be sure to convert to a true list by using the List() function.\r\n")
 
 /* The name list: each exported name with its zero byte, then an empty name. */

@@ -16,10 +16,8 @@ struct CatalogueEntryBytes {
 // entry: every zero byte of an entry is written out.
 #define INISECTIONS_CATALOGUE_LITERAL_VIEW(literal) std::string_view(literal, sizeof(literal) - 1)
 #define INISECTIONS_CATALOGUE_ENTRY_BYTES(name, entry, first, result, arguments, help) \
-  CatalogueEntryBytes{                                                                 \
-      #entry,                                                                          \
-      INISECTIONS_CATALOGUE_LITERAL_VIEW(                                              \
-          INISECTIONS_CATALOGUE_ENTRY(first, result, arguments, help))},
+  CatalogueEntryBytes{#entry, INISECTIONS_CATALOGUE_LITERAL_VIEW(                      \
+                                  INISECTIONS_CATALOGUE_ENTRY(first, result, arguments, help))},
 
 inline constexpr std::string_view kCatalogueType = INISECTIONS_CATALOGUE_TYPE;
 

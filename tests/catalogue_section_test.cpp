@@ -47,6 +47,7 @@ TEST(CatalogueSection, RefusesDamagedFiles) {
        "section header table lies outside the file"},
       {"one byte short", library.substr(0, library.size() - 1),
        "section header table lies outside the file"},
+      {"ELF without a catalogue", ReadFileBytes("/proc/self/exe"), "no .dll_header section"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);

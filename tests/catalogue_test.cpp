@@ -1,12 +1,13 @@
 // The host's reading of a function catalogue from its entries' bytes: the
 // real catalogue, and damaged ones that must be refused with a reason.
+#include "host/catalogue.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
 #include <vector>
 
-#include "host/catalogue.h"
 #include "resources/catalogue_bytes.h"
 #include "tests/support/expected_catalogue.h"
 

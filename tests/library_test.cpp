@@ -73,6 +73,15 @@ TEST(Library, ListSeparatorIsFixedAtLoad) {
 // A host that loads and unloads the library again and again keeps its
 // memory: each cycle starts fresh and leaves nothing behind.
 TEST(Library, LoadCallUnloadCyclesKeepMemoryFlat) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer keeps memory of every unloaded library; LeakSanitizer "
+                  "checks these cycles instead";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  GTEST_SKIP() << "AddressSanitizer keeps memory of every unloaded library; LeakSanitizer "
+                  "checks these cycles instead";
+#endif
+#endif
   const TempFile ini("[alpha]\n[beta]\n");
   auto cycle = [&] {
     auto plugin = load();

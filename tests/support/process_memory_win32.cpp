@@ -1,7 +1,8 @@
-#include <psapi.h>
-
 #include "platform/platform.h"
 #include "tests/support/process_memory.h"
+
+// After the seam: psapi.h needs the Windows types.
+#include <psapi.h>
 
 // Private bytes: what the process has committed for itself.
 std::size_t ProcessMemoryBytes() {
