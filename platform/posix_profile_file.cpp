@@ -4,10 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <string>
 
 #include "platform/fault_injection.h"
+#include "platform/reader_limits.h"
 
 namespace inisections::profile {
 namespace {
@@ -27,11 +30,15 @@ class FileDescriptor {
 };
 
 // Reads to the end; a file that shrinks while it is read gives what was read.
+// A file that grows past the limit while it is read counts as unreadable.
 bool readAll(int fd, std::string& bytes, std::size_t expected) {
   bytes.resize(expected);
   std::size_t used = 0;
   for (;;) {
-    if (used == bytes.size()) bytes.resize(bytes.size() + bytes.size() / 2 + 4096);
+    if (used == bytes.size()) {
+      if (bytes.size() >= kMaxProfileFileBytes) return false;
+      bytes.resize(std::min(kMaxProfileFileBytes, bytes.size() + bytes.size() / 2 + 4096));
+    }
     const ssize_t got = ::read(fd, &bytes[used], bytes.size() - used);
     if (got < 0) {
       if (errno == EINTR) continue;
@@ -57,6 +64,7 @@ std::shared_ptr<const ParsedProfile> LoadProfileFile(const char* fileName) {
   }
   struct stat status {};
   if (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) return nullptr;
+  if (static_cast<std::uint64_t>(status.st_size) > kMaxProfileFileBytes) return nullptr;
   std::string bytes;
   if (!readAll(fd.get(), bytes, static_cast<std::size_t>(status.st_size))) return nullptr;
   return ParseProfile(bytes);

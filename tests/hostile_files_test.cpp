@@ -1,0 +1,133 @@
+// Files that are not ordinary INI files: every call answers promptly with a
+// list (usually "[]"), never a crash, a hang or a huge allocation.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "functions/exports.h"
+#include "platform/reader_limits.h"
+#include "tests/support/result_block.h"
+#include "tests/support/test_files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+const THostContext kHost{0, 7, 1, {}};
+
+std::string names(const std::string& path) {
+  return TakeText(GetSectionNames(&kHost, path.c_str())).value_or("null");
+}
+std::string values(const std::string& path, const char* section) {
+  return TakeText(GetSectionValues(&kHost, path.c_str(), section)).value_or("null");
+}
+
+bool isList(const std::string& text) {
+  return text.size() >= 2 && text.front() == '[' && text.back() == ']';
+}
+
+class HostileFiles : public testing::Test {
+ protected:
+  void SetUp() override {
+    directory_ = fs::temp_directory_path() / ("inisections-hostile-" + std::to_string(getpid()));
+    fs::create_directories(directory_);
+  }
+  void TearDown() override { fs::remove_all(directory_); }
+  std::string path(const char* name) const { return (directory_ / name).string(); }
+
+  fs::path directory_;
+};
+
+TEST_F(HostileFiles, FilesThatAreNotRegularReadAsEmpty) {
+  const std::string fifo = path("pipe.ini");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);  // no writer ever comes
+  for (const std::string& file : {fifo, directory_.string(), std::string("/dev/zero"),
+                                  std::string("/dev/urandom"), std::string("/dev/null")}) {
+    SCOPED_TRACE(file);
+    EXPECT_EQ(names(file), "[]");
+    EXPECT_EQ(values(file, "s"), "[]");
+  }
+}
+
+TEST_F(HostileFiles, FileAboveTheSizeLimitReadsAsEmpty) {
+  const std::string sparse = path("sparse.ini");
+  {
+    const int fd = ::open(sparse.c_str(), O_CREAT | O_WRONLY, 0600);
+    ASSERT_GE(fd, 0);
+    const std::string header = "[first]\r\nk=v\r\n";
+    ASSERT_EQ(::write(fd, header.data(), header.size()), static_cast<ssize_t>(header.size()));
+    ASSERT_EQ(::ftruncate(fd, off_t{1} << 30), 0);  // 1 GB, nearly all holes
+    ::close(fd);
+  }
+  EXPECT_EQ(names(sparse), "[]");
+  EXPECT_EQ(values(sparse, "first"), "[]");
+}
+
+TEST_F(HostileFiles, UnreadableFileReadsAsEmpty) {
+  if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  const TempFile ini("[s]\r\nk=v\r\n");
+  ASSERT_EQ(chmod(ini.path().c_str(), 0), 0);
+  EXPECT_EQ(names(ini.path()), "[]");
+  EXPECT_EQ(values(ini.path(), "s"), "[]");
+}
+
+TEST_F(HostileFiles, HugeButValidFilesAreListedWhole) {
+  std::string many;
+  many.reserve(12 << 20);
+  for (int i = 0; i < 1000000; ++i) many += "[s" + std::to_string(i) + "]\n";
+  const TempFile sections(many);
+  const std::string listed = names(sections.path());
+  ASSERT_TRUE(isList(listed));
+  EXPECT_EQ(listed.substr(0, 14), "[\"s0\",\"s1\",\"s2");
+  EXPECT_EQ(listed.substr(listed.size() - 10), "\"s999999\"]");
+
+  const std::string line(100u << 20, 'x');
+  const TempFile oneLine("[s]\nk=" + line);
+  const std::string value = values(oneLine.path(), "s");
+  EXPECT_EQ(value.size(), line.size() + 6);
+}
+
+TEST_F(HostileFiles, OddNamesGetAnswers) {
+  const std::string longName(5000, 'n');
+  const std::string invalid = "\xC3\x28\xFF\xFE\xE2\x82";
+  const TempFile ini("[" + longName + "]\r\n" + longName + "=1\r\n[" + invalid + "]\r\n" + invalid +
+                     "=2\r\n");
+  EXPECT_EQ(names(ini.path()), "[\"" + longName + "\",\"" + invalid + "\"]");
+  EXPECT_EQ(values(ini.path(), longName.c_str()), "[\"" + longName + "=1\"]");
+  EXPECT_EQ(values(ini.path(), invalid.c_str()), "[\"" + invalid + "=2\"]");
+  const std::string missing = path(longName.substr(0, 200).c_str());
+  EXPECT_EQ(names(missing), "[]");
+}
+
+// A file rewritten and truncated while calls read it: each answer is a
+// list of what was read at that moment.
+TEST_F(HostileFiles, FileChangedWhileItIsReadGivesLists) {
+  const std::string file = path("changing.ini");
+  std::atomic<bool> done{false};
+  std::thread writer([&] {
+    std::string content;
+    for (int i = 0; i < 2000; ++i) content += "[s" + std::to_string(i) + "]\nk=v\n";
+    while (!done) {
+      FILE* out = std::fopen(file.c_str(), "wb");
+      if (out == nullptr) continue;
+      std::fwrite(content.data(), 1, content.size(), out);
+      std::fclose(out);
+      truncate(file.c_str(), static_cast<off_t>(content.size() / 3));
+      std::remove(file.c_str());
+    }
+  });
+  for (int i = 0; i < 300; ++i) {
+    ASSERT_TRUE(isList(names(file)));
+    ASSERT_TRUE(isList(values(file, "s1")));
+  }
+  done = true;
+  writer.join();
+}
+
+}  // namespace
