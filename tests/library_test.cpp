@@ -11,6 +11,14 @@
 #include "tests/support/process_memory.h"
 #include "tests/support/test_files.h"
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define INISECTIONS_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define INISECTIONS_SANITIZED 1
+#endif
+#endif
+
 namespace {
 
 using NamesFn = HGLOBAL(WINAPI*)(const THostContext*, const char*);
@@ -73,14 +81,9 @@ TEST(Library, ListSeparatorIsFixedAtLoad) {
 // A host that loads and unloads the library again and again keeps its
 // memory: each cycle starts fresh and leaves nothing behind.
 TEST(Library, LoadCallUnloadCyclesKeepMemoryFlat) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "AddressSanitizer keeps memory of every unloaded library; LeakSanitizer "
-                  "checks these cycles instead";
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-  GTEST_SKIP() << "AddressSanitizer keeps memory of every unloaded library; LeakSanitizer "
-                  "checks these cycles instead";
-#endif
+#ifdef INISECTIONS_SANITIZED
+  GTEST_SKIP() << "the sanitizer runtime keeps memory of every unloaded library; the "
+                  "sanitizers check these cycles for leaks instead";
 #endif
   const TempFile ini("[alpha]\n[beta]\n");
   auto cycle = [&] {
