@@ -90,9 +90,12 @@ TEST(StringList, IndexOfNameFindsFirstEqualNamePart) {
 
 // Random key sequences with case variants, repeats and empty values.
 TEST(StringList, IndexedMergeEqualsLinearMergeOnRandomSections) {
-  const std::vector<std::string> stems = {"key",  "Key", "KEY", "kEy",      "name",
-                                          "NAME", "a",   "A",   "\xC4pfel", "\xE4pfel",
-                                          "x y",  "X Y", "z_1", "Z_1"};
+  // Case variants, plus names that a linguistic comparison may call equal
+  // although their bytes differ in more than case.
+  const std::vector<std::string> stems = {"key", "Key",    "KEY",      "kEy",      "name",  "NAME",
+                                          "a",   "A",      "\xC4pfel", "\xE4pfel", "x y",   "X Y",
+                                          "z_1", "Z_1",    "co-op",    "coop",     "CO-OP", "it's",
+                                          "its", "ab\xAD", "AB",       "\xDF",     "ss",    "\x7F"};
   for (unsigned seed = 1; seed <= 200; ++seed) {
     std::mt19937 random(seed);
     std::vector<std::pair<std::string, std::string>> keys;

@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Makes the release zip from a win32 build with cpack, unpacks it into a
+# scratch directory and runs the packaged host on the packaged DLL and
+# example file, as a script writer does after the download.
+#
+#   package_test.sh BUILD_DIR VERSION RUNNER
+set -euo pipefail
+
+if [ $# -ne 3 ]; then
+  echo "usage: $0 BUILD_DIR VERSION RUNNER" >&2
+  exit 2
+fi
+build=$1
+version=$2
+runner=$3
+name=inisections-$version-win32
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+if ! cpack --config "$build/CPackConfig.cmake" -B "$scratch/out" >"$scratch/cpack.log" 2>&1; then
+  cat "$scratch/cpack.log"
+  exit 1
+fi
+unzip -q "$scratch/out/$name.zip" -d "$scratch/unpacked"
+cd "$scratch/unpacked/$name"
+
+status=0
+expected_files='./CHANGELOG.md
+./LICENSE
+./docs/hosting.md
+./docs/user-guide.md
+./examples/app.ini
+./examples/layout.ini
+./examples/long-value.ini
+./examples/quotes.ini
+./examples/repeats.ini
+./examples/utf16-bom.ini
+./examples/utf8-bom.ini
+./inisections-host.exe
+./inisections.dll'
+actual_files=$(find . -type f | LC_ALL=C sort)
+if [ "$actual_files" != "$expected_files" ]; then
+  echo "FAIL the zip holds other files than a release does"
+  diff -u --label expected --label actual <(echo "$expected_files") <(echo "$actual_files") || true
+  status=1
+fi
+
+# The host loads the DLL that lies beside it, so this runs the packaged
+# pair; the example is named with a folder, which Windows resolves against
+# the current directory.
+check() {
+  local expected=$1
+  shift
+  local actual
+  actual=$("$runner" ./inisections-host.exe "$@" </dev/null 2>&1 | tr -d '\r')
+  if [ "$actual" != "$expected" ]; then
+    echo "FAIL inisections-host $*"
+    diff -u --label expected --label actual <(echo "$expected") <(echo "$actual") || true
+    status=1
+  fi
+}
+check '["General","Database","Recent Files","Window"]' --raw names examples/app.ini
+check '["Host=db.example.org","Port=5432","User=report","Timeout=30"]' \
+  --raw values examples/app.ini Database
+check "$(printf '%s\n' \
+  'GetSectionNames  result S  arguments AS' \
+  '    Result:=GetSectionNames(inifile)' \
+  '' \
+  '    creates a list of the section names from an ini file.' \
+  '    be sure to convert to a true list by using the List() function.' \
+  'GetSectionValues  result S  arguments ASS' \
+  '    Result:= GetSectionValues(inifile,section)' \
+  '' \
+  '    creates a list of the section values from an ini file.' \
+  '    be sure to convert to a true list by using the List() function.')" \
+  catalogue inisections.dll
+
+[ "$status" -eq 0 ] && echo "$name.zip: files and packaged host as expected"
+exit "$status"
