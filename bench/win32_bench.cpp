@@ -26,7 +26,7 @@ std::vector<bench::Workload> win32Workloads() {
   std::vector<bench::Workload> chosen;
   for (bench::Workload workload : bench::AllWorkloads()) {
     if (workload.operation == bench::Operation::kValues && workload.size > 10000) continue;
-    if (workload.calls > 1) workload.calls = 1000;
+    if (workload.calls > 1) workload.calls = 200;
     chosen.push_back(workload);
   }
   return chosen;
@@ -38,15 +38,16 @@ double median(std::vector<double> values) {
   return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+// Read nowhere; adding to it keeps the timed calls from being dropped.
+volatile std::size_t answerSizes = 0;
+
 double timeCalls(std::size_t calls, const std::function<std::size_t()>& call) {
   std::size_t sink = 0;
   const auto start = std::chrono::steady_clock::now();
   for (std::size_t i = 0; i < calls; ++i) sink += call();
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  // The sum is printed nowhere but keeps the calls from being dropped.
-  static volatile std::size_t keep;
-  keep = sink;
+  answerSizes = answerSizes + sink;
   return seconds;
 }
 
@@ -80,7 +81,10 @@ int main(int argc, char** argv) {
     std::vector<double> dllOverRequests, requestsOverLimit;
   };
   std::vector<Samples> samples(workloads.size());
-  for (int rep = 0; rep < repetitions; ++rep) {
+  // Repetition -1 is not counted: it puts every file into Wine's profile
+  // cache and the page cache, which the first program to touch a file would
+  // otherwise pay alone.
+  for (int rep = -1; rep < repetitions; ++rep) {
     for (std::size_t w = 0; w < workloads.size(); ++w) {
       const bench::Workload& workload = workloads[w];
       const std::string& path = paths[w];
@@ -99,14 +103,16 @@ int main(int argc, char** argv) {
           [&] { return bench::ScanLines(path); }};
       double seconds[kPrograms];
       for (int i = 0; i < kPrograms; ++i) {
-        const int program = (i + rep) % kPrograms;
+        const int program = (i + rep + 1) % kPrograms;
         seconds[program] = timeCalls(workload.calls, programs[program]);
-        samples[w].seconds[program].push_back(seconds[program]);
       }
+      if (rep < 0) continue;
+      for (int program = 0; program < kPrograms; ++program)
+        samples[w].seconds[program].push_back(seconds[program]);
       samples[w].dllOverRequests.push_back(seconds[kDll] / seconds[kRequests]);
       samples[w].requestsOverLimit.push_back(seconds[kRequests] / seconds[kLimit]);
     }
-    std::fprintf(stderr, "repetition %d of %d done\n", rep + 1, repetitions);
+    if (rep >= 0) std::fprintf(stderr, "repetition %d of %d done\n", rep + 1, repetitions);
   }
 
   std::printf("medians of %d interleaved repetitions (ms per measurement)\n\n", repetitions);

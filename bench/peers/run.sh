@@ -24,7 +24,10 @@ install() {
   DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "$1"
 }
 dpkg -s libinih-dev >/dev/null 2>&1 || install libinih-dev
-python3 -c "import matplotlib" 2>/dev/null || install python3-matplotlib
+# Debian's python3, where python3-matplotlib installs; it also runs the
+# configparser peer.
+python=/usr/bin/python3
+"$python" -c "import matplotlib" 2>/dev/null || install python3-matplotlib
 
 cmake -S "$root" -B "$native" -DCMAKE_BUILD_TYPE=Release -DINISECTIONS_BUILD_TESTS=OFF >/dev/null
 cmake --build "$native" -j "$(nproc)" --target inisections peer_driver peer_inih make_corpus >/dev/null
@@ -48,6 +51,6 @@ fi
 
 rm -rf "$corpus"
 "$native/bench/peers/make_corpus" "$corpus"
-python3 "$root/bench/peers/runner.py" --corpus "$corpus" --native "$native" "${win32_args[@]}" \
+"$python" "$root/bench/peers/runner.py" --corpus "$corpus" --native "$native" "${win32_args[@]}" \
   --out "$root/bench/results" --repetitions "$repetitions"
 echo "wrote $root/bench/results/peers.md and peers.png"

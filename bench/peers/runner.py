@@ -4,7 +4,7 @@ and writes the table, the raw numbers, the answer differences and the plot.
     runner.py --corpus DIR --native BUILD [--win32 BUILD] --out DIR [--repetitions N]
 
 Each measurement is a process of its own, which reports the seconds its calls
-took (start-up excluded); its peak resident set comes from wait4(). Within a
+took (start-up excluded); its peak resident set comes from GNU time. Within a
 repetition every workload runs once per peer, the peers in a fresh shuffled
 order; the ratio to the limit is taken inside each repetition and the median
 of those ratios is reported, so a slow moment of the shared machine hits a
@@ -17,6 +17,7 @@ import random
 import statistics
 import subprocess
 import sys
+import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -93,13 +94,15 @@ class Peers:
 
 def run_once(argv, env):
     """(seconds reported, peak RSS in KiB) of one measurement process."""
-    process = subprocess.Popen(argv, stdout=subprocess.PIPE, stdin=subprocess.DEVNULL, env=env)
-    output = process.stdout.read()
-    _, status, usage = os.wait4(process.pid, 0)
-    process.returncode = os.waitstatus_to_exitcode(status)
-    if process.returncode != 0:
-        raise RuntimeError(f"{' '.join(argv)} exited {process.returncode}")
-    return float(output.split()[0]), usage.ru_maxrss
+    # A child forked from this interpreter would start with its peak resident
+    # set already at the interpreter's size (the peak survives exec), so the
+    # small GNU time forks the peer and reads its peak.
+    with tempfile.NamedTemporaryFile("r") as peak:
+        result = subprocess.run(["/usr/bin/time", "-f", "%M", "-o", peak.name] + argv,
+                                stdout=subprocess.PIPE, stdin=subprocess.DEVNULL, env=env)
+        if result.returncode != 0:
+            raise RuntimeError(f"{' '.join(argv)} exited {result.returncode}")
+        return float(result.stdout.split()[0]), int(peak.read().split()[-1])
 
 
 def dump(argv, env):
@@ -107,21 +110,46 @@ def dump(argv, env):
     return result.stdout.decode("latin-1").replace("\r\n", "\n").split("\n")[:-1]
 
 
+def folded_name(item):
+    return item.split("=", 1)[0].lower()
+
+
 def first_difference(ours, theirs):
-    only_ours = [item for item in ours if item not in set(theirs)]
-    only_theirs = [item for item in theirs if item not in set(ours)]
-    if not only_ours and not only_theirs:
-        if ours == theirs:
-            return None
+    """A sentence with one example of each kind of difference, or None."""
+    if ours == theirs:
+        return None
+    ours_set, theirs_set = set(ours), set(theirs)
+    only_ours = [item for item in ours if item not in theirs_set]
+    only_theirs = [item for item in theirs if item not in ours_set]
+    theirs_by_name = {}
+    for item in only_theirs:
+        theirs_by_name.setdefault(folded_name(item), item)
+    spelling, value, missing = [], [], []
+    for item in only_ours:
+        other = theirs_by_name.pop(folded_name(item), None)
+        if other is None:
+            missing.append(item)
+        elif other.split("=", 1)[1:] == item.split("=", 1)[1:]:
+            spelling.append((item, other))
+        else:
+            value.append((item, other))
+    extra = list(theirs_by_name.values())
+    parts = []
+    if spelling:
+        parts.append(f"{len(spelling)} names spelled otherwise (ours `{spelling[0][0]}`, "
+                     f"theirs `{spelling[0][1]}`)")
+    if value:
+        parts.append(f"{len(value)} other values (ours `{value[0][0]}`, theirs `{value[0][1]}`)")
+    if missing:
+        parts.append(f"{len(missing)} items only ours (`{missing[0]}`)")
+    if extra:
+        parts.append(f"{len(extra)} items only theirs (`{extra[0]}`)")
+    if not parts:
         for a, b in zip(ours, theirs):
             if a != b:
-                return f"same items, other order: ours has `{a}` where the peer has `{b}`"
-    parts = []
-    if only_ours:
-        parts.append(f"{len(only_ours)} only in ours, e.g. `{only_ours[0]}`")
-    if only_theirs:
-        parts.append(f"{len(only_theirs)} only in the peer's, e.g. `{only_theirs[0]}`")
-    return "; ".join(parts)
+                parts.append(f"same items in another order (ours `{a}` where theirs is `{b}`)")
+                break
+    return "; ".join(parts) or f"{len(ours)} items against {len(theirs)}"
 
 
 def compare_answers(peers, workloads, names):
@@ -131,7 +159,9 @@ def compare_answers(peers, workloads, names):
         argv = peers.command("ours", workload, 1, dump=True)
         ours = dump(argv, None)
         for peer in names:
-            if peer in ("ours", "limit"):
+            # The bare requests are not a reader of their own: they list
+            # every line, unmerged, by design.
+            if peer in ("ours", "limit", "kernel32"):
                 continue
             argv = peers.command(peer, workload, 1, dump=True)
             if argv is None:
