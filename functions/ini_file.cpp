@@ -55,5 +55,6 @@ void TIniFile::ReadSectionValues(const std::string& section, TStringList& target
   TStringList names;
   ReadSection(section, names);
   const std::size_t count = names.Count();
+  target.Reserve(target.Count() + count);
   for (std::size_t i = 0; i < count; ++i) target.SetValue(names[i], ReadString(section, names[i]));
 }

@@ -37,7 +37,7 @@ void TStringList::SetValue(std::string_view name, std::string_view value) {
   buildIndex();
   // A name part never holds "=", so a name that does matches no line.
   const bool matchable = NamePartLength(name) == std::string_view::npos;
-  const std::string key = matchable ? NameKey(name) : std::string();
+  std::string key = matchable ? NameKey(name) : std::string();
   const auto found = matchable ? slotByName_.find(key) : slotByName_.end();
 
   if (value.empty()) {
@@ -49,9 +49,24 @@ void TStringList::SetValue(std::string_view name, std::string_view value) {
   line.append(name).append(1, '=').append(value);
   if (found != slotByName_.end()) {
     slots_[found->second] = std::move(line);
-  } else {
-    Add(std::move(line));
+    return;
   }
+  // The new line's name part is the name itself, unless a double-byte lead
+  // byte at its end takes the "=" as its trail byte.
+  const bool namePartIsName = matchable && NamePartLength(line) == name.size();
+  slots_.push_back(std::move(line));
+  deleted_.push_back(false);
+  if (namePartIsName) {
+    indexLine(slots_.size() - 1, std::move(key));
+  } else {
+    indexLine(slots_.size() - 1);
+  }
+}
+
+void TStringList::Reserve(std::size_t lines) {
+  slots_.reserve(lines);
+  deleted_.reserve(lines);
+  slotByName_.reserve(lines);
 }
 
 void TStringList::pack() const {
@@ -84,9 +99,11 @@ void TStringList::indexLine(std::size_t slot) const {
   const std::string& line = slots_[slot];
   const std::size_t nameLength = NamePartLength(line);
   if (nameLength == std::string_view::npos) return;
-  const bool first =
-      slotByName_.emplace(NameKey(std::string_view(line).substr(0, nameLength)), slot).second;
-  if (!first) sharedNames_ = true;
+  indexLine(slot, NameKey(std::string_view(line).substr(0, nameLength)));
+}
+
+void TStringList::indexLine(std::size_t slot, std::string key) const {
+  if (!slotByName_.emplace(std::move(key), slot).second) sharedNames_ = true;
 }
 
 void TStringList::forgetLine(std::size_t slot) {

@@ -25,12 +25,16 @@ class TStringList {
   // comparison's sort key, so a section of n keys costs n lookups, not n².
   void SetValue(std::string_view name, std::string_view value);
 
+  // Room for this many lines, so that filling the list never rehashes.
+  void Reserve(std::size_t lines);
+
   static constexpr std::size_t npos = static_cast<std::size_t>(-1);
 
  private:
   void pack() const;
   void buildIndex() const;
   void indexLine(std::size_t slot) const;
+  void indexLine(std::size_t slot, std::string key) const;
   void forgetLine(std::size_t slot);
 
   // Deleted lines leave a hole until the lines are next read, so a deletion

@@ -23,6 +23,14 @@ struct CtypeLocale {
       handle = newlocale(LC_CTYPE_MASK, "C", static_cast<locale_t>(0));
     const char* codeset = nl_langinfo_l(CODESET, handle);
     utf8 = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+    // Single bytes fold through a table: every byte of a single-byte code
+    // page, and the ASCII bytes of UTF-8 whose fold is ASCII too (all of
+    // them but in a few locales, such as Turkish "I").
+    for (int c = 0; c < 256; ++c) {
+      const int folded =
+          utf8 ? (c < 0x80 ? static_cast<int>(towlower_l(c, handle)) : -1) : tolower_l(c, handle);
+      byteFold[c] = folded >= 0 && folded < (utf8 ? 0x80 : 0x100) ? static_cast<int>(folded) : -1;
+    }
   }
   ~CtypeLocale() { freelocale(handle); }
   CtypeLocale(const CtypeLocale&) = delete;
@@ -30,6 +38,7 @@ struct CtypeLocale {
 
   locale_t handle;
   bool utf8;
+  int byteFold[256];  // -1: fold it as a character
 };
 
 const CtypeLocale& ctypeLocale() {
@@ -91,8 +100,8 @@ std::string foldKey(const char* text, int length) {
   std::string key;
   key.reserve(n);
   for (std::size_t i = 0; i < n;) {
-    if (!locale.utf8) {
-      key += static_cast<char>(tolower_l(s[i], locale.handle));
+    if (locale.byteFold[s[i]] >= 0) {
+      key += static_cast<char>(locale.byteFold[s[i]]);
       ++i;
       continue;
     }
