@@ -52,6 +52,12 @@ std::string TIniFile::ReadString(const std::string& section, const std::string& 
 }
 
 void TIniFile::ReadSectionValues(const std::string& section, TStringList& target) {
+  inisections::profile::NameValuePairs pairs;
+  if (FSource.ReadSectionPairs(section, pairs)) {
+    target.Reserve(target.Count() + pairs.size());
+    for (const auto& [name, value] : pairs) target.SetValue(name, value);
+    return;
+  }
   TStringList names;
   ReadSection(section, names);
   const std::size_t count = names.Count();

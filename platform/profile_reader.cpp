@@ -119,9 +119,9 @@ struct Request {
   std::uint32_t length;
 };
 
-Request MakeRequest(const char* name, bool trim) {
+Request MakeRequest(const char* name, bool trim, std::size_t length = std::string_view::npos) {
   std::size_t begin = 0;
-  std::size_t end = std::strlen(name);
+  std::size_t end = length == std::string_view::npos ? std::strlen(name) : length;
   if (trim) {
     while (begin < end && IsSpaceByte(static_cast<unsigned char>(name[begin]))) ++begin;
     while (end > begin && IsSpaceByte(static_cast<unsigned char>(name[end - 1]))) --end;
@@ -141,6 +141,7 @@ class ParsedProfile {
   unsigned ListSections(char* buffer, unsigned size) const;
   unsigned ListKeys(const Section& section, const char* def, char* buffer, unsigned size) const;
   unsigned CopyValue(const Key& key, char* buffer, unsigned size) const;
+  void SectionPairs(const Section& listed, const Section* values, NameValuePairs& pairs) const;
 
  private:
   bool Exact(std::size_t i) const {
@@ -427,6 +428,36 @@ unsigned ParsedProfile::CopyValue(const Key& key, char* buffer, unsigned size) c
   return CopyEntry(At(value), value.length, quotable, buffer, size);
 }
 
+// Names listed from one section as ListKeys lists them; each value as
+// CopyValue gives it to a buffer with room to spare, for the key that a value
+// request with the listed name finds in the other section (the two differ
+// only when a NUL cuts a section name just after a blank).
+void ParsedProfile::SectionPairs(const Section& listed, const Section* values,
+                                 NameValuePairs& pairs) const {
+  const Key* first = keys_.data() + listed.firstKey;
+  const Key* last = first + listed.keyCount;
+  for (const Key* key = first; key != last; ++key) {
+    if (!key->hasValue || (key->name.length > 0 && Is(key->name.begin, ';'))) continue;
+    if (key->name.length == 0) return;  // the walk of the list stops here
+    const char* name = At(key->name);
+    // The listed name goes back through a value request, which trims it and
+    // may find another key: one whose name is the same up to case, or the
+    // real characters of a look-alike.
+    const Key* entry =
+        values ? FindKey(*values, MakeRequest(name, true, key->name.length)) : nullptr;
+    std::string_view value;
+    if (entry != nullptr && entry->hasValue) {
+      const Span& v = entry->value;
+      value = std::string_view(At(v), v.length);
+      if (v.length >= 2 && (value.front() == '\'' || value.front() == '"') &&
+          value.back() == value.front() && Exact(v.begin) && Exact(v.begin + v.length - 1)) {
+        value = value.substr(1, value.size() - 2);
+      }
+    }
+    pairs.emplace_back(std::string_view(name, key->name.length), value);
+  }
+}
+
 std::shared_ptr<const ParsedProfile> ParseProfile(std::string_view bytes) {
   return std::make_shared<const ParsedProfile>(bytes);
 }
@@ -459,6 +490,16 @@ unsigned ReadProfileString(const ParsedProfile* profile, const char* section, co
   std::size_t length = std::strlen(def);
   while (length > 1 && def[length - 1] == ' ') --length;
   return CopyEntry(def, static_cast<std::uint32_t>(length), true, buffer, size);
+}
+
+void ReadSectionPairs(const ParsedProfile* profile, const char* section, NameValuePairs& pairs) {
+  pairs.clear();
+  if (profile == nullptr) return;
+  // The key-name request looks the section up untrimmed, a value request
+  // trimmed.
+  const Section* listed = profile->FindSection(MakeRequest(section, false));
+  if (listed == nullptr) return;
+  profile->SectionPairs(*listed, profile->FindSection(MakeRequest(section, true)), pairs);
 }
 
 }  // namespace inisections::profile

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <memory>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace inisections::profile {
 
@@ -24,5 +26,13 @@ std::shared_ptr<const ParsedProfile> ParseProfile(std::string_view bytes);
 // request then keeps its quotes.
 unsigned ReadProfileString(const ParsedProfile* profile, const char* section, const char* key,
                            const char* def, char* buffer, unsigned size);
+
+// Everything a section-values listing asks for, in one step: for each name
+// the key-name request lists for section (up to the first empty one, where a
+// walk of that list stops), that name and the answer of the value request
+// for it, both exactly as the requests with large enough buffers give them.
+// The views point into profile.
+using NameValuePairs = std::vector<std::pair<std::string_view, std::string_view>>;
+void ReadSectionPairs(const ParsedProfile* profile, const char* section, NameValuePairs& pairs);
 
 }  // namespace inisections::profile

@@ -21,9 +21,17 @@ class ProfileSource {
   DWORD Read(const char* section, const char* key, const char* defaultValue, char* buffer,
              DWORD size);
 
+  // The section's listed names with their values in one step, as the
+  // key-name request and one value request per name would give them; false
+  // where every request has to go to the platform's service (Windows). The
+  // views stay valid as long as this object.
+  bool ReadSectionPairs(const std::string& section, profile::NameValuePairs& pairs);
+
   const std::string& FileName() const { return fileName_; }
 
  private:
+  void load();  // portable build: the file, read once
+
   std::string fileName_;
   // Portable build only: the file as read at the first request.
   bool loaded_ = false;

@@ -3,13 +3,22 @@
 
 namespace inisections {
 
+void ProfileSource::load() {
+  if (loaded_) return;
+  parsed_ = profile::LoadProfileFile(fileName_.c_str());
+  loaded_ = true;
+}
+
 DWORD ProfileSource::Read(const char* section, const char* key, const char* defaultValue,
                           char* buffer, DWORD size) {
-  if (!loaded_) {
-    parsed_ = profile::LoadProfileFile(fileName_.c_str());
-    loaded_ = true;
-  }
+  load();
   return profile::ReadProfileString(parsed_.get(), section, key, defaultValue, buffer, size);
+}
+
+bool ProfileSource::ReadSectionPairs(const std::string& section, profile::NameValuePairs& pairs) {
+  load();
+  profile::ReadSectionPairs(parsed_.get(), section.c_str(), pairs);
+  return true;
 }
 
 }  // namespace inisections

@@ -7,4 +7,7 @@ DWORD ProfileSource::Read(const char* section, const char* key, const char* defa
   return GetPrivateProfileStringA(section, key, defaultValue, buffer, size, fileName_.c_str());
 }
 
+// kernel32 answers one request at a time.
+bool ProfileSource::ReadSectionPairs(const std::string&, profile::NameValuePairs&) { return false; }
+
 }  // namespace inisections

@@ -10,6 +10,12 @@
 
 namespace {
 
+// A literal's bytes, zero bytes included.
+template <std::size_t N>
+std::string withNuls(const char (&bytes)[N]) {
+  return std::string(bytes, N - 1);
+}
+
 // Heap blocks alive now; 0 where operator new cannot be counted.
 long liveHeapBlocks() {
 #ifdef INISECTIONS_COUNTS_HEAP
@@ -53,6 +59,10 @@ const ValuesCase kValuesCases[] = {
     // A null or empty section is the section named "": keys before any header.
     {"NullSectionIsUnnamedSection", "a=1\r\nb=2\r\n[s]\r\nc=3\r\n", nullptr, "[\"a=1\",\"b=2\"]"},
     {"EmptySectionIsUnnamedSection", "a=1\r\n[s]\r\nc=3\r\n", "", "[\"a=1\"]"},
+    // A NUL ends a name; one that ends in a blank reads the value of the
+    // name without it.
+    {"NulCutsNameAfterBlank", withNuls("[s]\r\nab \0x=1\r\nab=2\r\n"), "s", "[\"ab =2\",\"ab=2\"]"},
+    {"NulCutsSectionAfterBlank", withNuls("[s \0x]\r\nk=1\r\n[s]\r\nk=2\r\n"), "s ", "[\"k=2\"]"},
     {"EmptySectionNeverListsSections", "[s]\r\nc=3\r\n[t]\r\n", "", "[]"},
 };
 
@@ -122,7 +132,7 @@ TEST(GetSectionValues, HostileFilesGetAnAnswer) {
     std::string file;
   } kHostile[] = {
       {"BinaryJunk", junk},
-      {"NulInsideLines", std::string("[s]\r\nab\0cd=1\r\nk=v\0w\r\n", 22)},
+      {"NulInsideLines", withNuls("[s]\r\nab\0cd=1\r\nk=v\0w\r\n")},
       {"MegabyteKeyName", "[s]\r\n" + hugeName + "=1\r\n"},
   };
   for (const auto& c : kHostile) {

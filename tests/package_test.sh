@@ -3,22 +3,23 @@
 # scratch directory and runs the packaged host on the packaged DLL and
 # example file, as a script writer does after the download.
 #
-#   package_test.sh BUILD_DIR VERSION RUNNER
+#   package_test.sh CPACK BUILD_DIR VERSION RUNNER
 set -euo pipefail
 
-if [ $# -ne 3 ]; then
-  echo "usage: $0 BUILD_DIR VERSION RUNNER" >&2
+if [ $# -ne 4 ]; then
+  echo "usage: $0 CPACK BUILD_DIR VERSION RUNNER" >&2
   exit 2
 fi
-build=$1
-version=$2
-runner=$3
+cpack=$1
+build=$2
+version=$3
+runner=$4
 name=inisections-$version-win32
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-if ! cpack --config "$build/CPackConfig.cmake" -B "$scratch/out" >"$scratch/cpack.log" 2>&1; then
+if ! "$cpack" --config "$build/CPackConfig.cmake" -B "$scratch/out" >"$scratch/cpack.log" 2>&1; then
   cat "$scratch/cpack.log"
   exit 1
 fi

@@ -1,0 +1,118 @@
+// The portable reader's one-step section listing gives exactly what the
+// key-name request and one value request per listed name give.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/profile_reader.h"
+
+namespace {
+
+// A literal's bytes, zero bytes included.
+template <std::size_t N>
+std::string withNuls(const char (&bytes)[N]) {
+  return std::string(bytes, N - 1);
+}
+
+using inisections::profile::NameValuePairs;
+using inisections::profile::ParsedProfile;
+using inisections::profile::ReadProfileString;
+
+using Pairs = std::vector<std::pair<std::string, std::string>>;
+
+// The requests as the library makes them: buffers grown until the answer fits.
+std::string request(const ParsedProfile* profile, const char* section, const char* key, bool list) {
+  std::vector<char> buffer(8);
+  for (;;) {
+    const unsigned size = static_cast<unsigned>(buffer.size());
+    const unsigned answer = ReadProfileString(profile, section, key, "", buffer.data(), size);
+    if (answer < size - (list ? 2 : 1))
+      return std::string(buffer.data(), list ? answer + 1 : answer);
+    buffer.assign(buffer.size() * 2, '\0');
+  }
+}
+
+Pairs byRequests(const ParsedProfile* profile, const std::string& section) {
+  const std::string names = request(profile, section.c_str(), nullptr, true);
+  Pairs pairs;
+  for (const char* name = names.c_str(); *name != '\0'; name += std::strlen(name) + 1)
+    pairs.emplace_back(name, request(profile, section.c_str(), name, false));
+  return pairs;
+}
+
+Pairs inOneStep(const ParsedProfile* profile, const std::string& section) {
+  NameValuePairs views;
+  inisections::profile::ReadSectionPairs(profile, section.c_str(), views);
+  Pairs pairs;
+  for (const auto& [name, value] : views) pairs.emplace_back(name, value);
+  return pairs;
+}
+
+std::string randomFile(std::mt19937& random) {
+  static const char* const kPieces[] = {
+      "[",       "]",      "=",    ";",     " ",       "\t",   "(NUL)",  "'",    "\"", "a",
+      "A",       "b",      "B",    "key",   "KEY",     "\xE4", "\xC4",   "\r\n", "\n", "\r",
+      "[s]\r\n", "[S ]\n", "=v\n", "k=v\n", "K='q'\n", "k\n",  ";k=1\n", "[]\n"};
+  std::string file;
+  switch (random() % 6) {
+    case 0:
+      file = "\xEF\xBB\xBF";
+      break;
+    case 1:
+      file = "\xEF\xBB\xBF\xC4\x80=\xC4\x81\n";  // look-alikes of A and a
+      break;
+  }
+  const int pieces = static_cast<int>(random() % 120);
+  for (int i = 0; i < pieces; ++i) {
+    const unsigned which = random() % (sizeof kPieces / sizeof kPieces[0]);
+    if (which == 6) {
+      file.push_back('\0');
+    } else {
+      file += kPieces[which];
+    }
+  }
+  return file;
+}
+
+TEST(SectionPairs, EqualTheRequestsOnRandomFiles) {
+  const std::vector<std::string> sections = {"",    "s",    "S",   " s", "s ",  "S ", "a", "A",
+                                             "a b", "\xE4", "key", "k",  "[s]", "b",  "\t"};
+  for (unsigned seed = 1; seed <= 3000; ++seed) {
+    std::mt19937 random(seed);
+    const std::string file = randomFile(random);
+    const auto profile = inisections::profile::ParseProfile(file);
+    for (const std::string& section : sections) {
+      SCOPED_TRACE("seed " + std::to_string(seed) + ", section \"" + section + "\"");
+      ASSERT_EQ(inOneStep(profile.get(), section), byRequests(profile.get(), section));
+    }
+  }
+}
+
+// A NUL right after a blank leaves a name that ends in a blank; the value
+// request trims it and finds another key, or another section.
+TEST(SectionPairs, NamesCutByNulAfterBlank) {
+  const struct {
+    const char* name;
+    std::string file;
+    const char* section;
+    Pairs expected;
+  } kCases[] = {
+      {"KeyName", withNuls("[s]\r\nab \0x=1\r\nab=2\r\n"), "s", {{"ab ", "2"}, {"ab", "2"}}},
+      {"SectionName", withNuls("[s \0x]\r\nk=1\r\n[s]\r\nk=2\r\n"), "s ", {{"k", "2"}}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const auto profile = inisections::profile::ParseProfile(c.file);
+    EXPECT_EQ(byRequests(profile.get(), c.section), c.expected);
+    EXPECT_EQ(inOneStep(profile.get(), c.section), c.expected);
+  }
+}
+
+TEST(SectionPairs, FileThatCouldNotBeOpenedHasNone) {
+  EXPECT_TRUE(inOneStep(nullptr, "s").empty());
+}
+
+}  // namespace
