@@ -63,8 +63,14 @@ std::string Plugin::DefaultPath() {
   const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
   std::string path(self, length > 0 ? static_cast<std::size_t>(length) : 0);
   const std::size_t slash = path.find_last_of('/');
-  return (slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1)) +
-         "libinisections.so";
+  const std::string directory =
+      slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
+  // Beside the host in a build tree; in ../lib where the host is installed
+  // in bin/.
+  const std::string beside = directory + "libinisections.so";
+  const std::string installed = directory + "../lib/libinisections.so";
+  return access(beside.c_str(), F_OK) != 0 && access(installed.c_str(), F_OK) == 0 ? installed
+                                                                                   : beside;
 }
 
 // The portable plug-in pairs the list separator with the numeric locale, as

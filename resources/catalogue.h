@@ -22,6 +22,7 @@
      first string, result code, argument codes, help text).
    "A" stands for the host context, "S" for an 8-bit text (as a result: a
    text in a result handle). */
+/* clang-format off */
 #define INISECTIONS_CATALOGUE_FUNCTIONS(X)                                    \
   X(GetSectionNames, GETSECTIONNAMES,                                         \
     "",                                                                       \
@@ -39,6 +40,7 @@
     "\r\n"                                                                    \
     "creates a list of the section values from an ini file.\r\n"              \
     "be sure to convert to a true list by using the List() function.\r\n")
+/* clang-format on */
 
 /* The name list: each exported name with its zero byte, then an empty name. */
 #define INISECTIONS_CATALOGUE_LISTED_NAME(name, entry, first, result, arguments, help) #name "\0"

@@ -31,8 +31,13 @@ cp -R "$examples" "$work/examples"
 
 inisections-host() {
   if [ -n "$runner" ]; then
-    # Wine's console turns each newline into CR LF.
-    "$runner" "$host" "$@" </dev/null | tr -d '\r'
+    # Through a file, not a pipe: Wine services started by this run would
+    # inherit a pipe and hold it open. Wine's console turns each newline
+    # into CR LF.
+    local status=0
+    "$runner" "$host" "$@" </dev/null >"$work/.output" 2>&1 || status=$?
+    tr -d '\r' <"$work/.output"
+    return "$status"
   else
     "$host" "$@"
   fi

@@ -54,7 +54,10 @@ check() {
   local expected=$1
   shift
   local actual
-  actual=$("$runner" ./inisections-host.exe "$@" </dev/null 2>&1 | tr -d '\r')
+  # Through a file, not a pipe, which Wine services started by this run
+  # would inherit and hold open.
+  "$runner" ./inisections-host.exe "$@" </dev/null >"$scratch/output" 2>&1 || true
+  actual=$(tr -d '\r' <"$scratch/output")
   if [ "$actual" != "$expected" ]; then
     echo "FAIL inisections-host $*"
     diff -u --label expected --label actual <(echo "$expected") <(echo "$actual") || true

@@ -1,8 +1,8 @@
 // GetSectionNames and GetSectionValues on arbitrary file bytes and section
 // names: the answer is always a list literal or "#Err".
+#include <unistd.h>
 #include <cstdio>
 #include <string>
-#include <unistd.h>
 
 #include "functions/exports.h"
 #include "tests/fuzz/fuzz_input.h"
