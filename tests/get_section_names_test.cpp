@@ -3,21 +3,11 @@
 #include <string>
 
 #include "functions/exports.h"
-#include "platform/fault_injection.h"
-#include "tests/support/failing_new.h"
+#include "tests/support/allocation_failures.h"
 #include "tests/support/result_block.h"
 #include "tests/support/test_files.h"
 
 namespace {
-
-// Heap blocks alive now; 0 where operator new cannot be counted.
-long liveHeapBlocks() {
-#ifdef INISECTIONS_COUNTS_HEAP
-  return LiveHeapBlocks();
-#else
-  return 0;
-#endif
-}
 
 const THostContext kHost{0, 7, 1, {}};
 
@@ -84,28 +74,17 @@ TEST(GetSectionNames, ListingLargerThanFirstBufferIsComplete) {
 // "#Err" or the null handle, and never anything else.
 TEST(GetSectionNames, EveryAllocationFailureGivesSoundAnswer) {
   const TempFile ini("[Main]\nx=1\n[Extra]\n");
-  const std::string expected = "[\"Main\",\"Extra\"]";
   bool sawError = false, sawNull = false;
-  for (long nth = 1;; ++nth) {
-    ASSERT_LT(nth, 1000);
-    const long liveBefore = liveHeapBlocks();
-    inisections::faults::ArmAllocationFailure(nth);
-    HGLOBAL block = GetSectionNames(&kHost, ini.path().c_str());
-    const long counted = inisections::faults::AllocationsCounted();
-    inisections::faults::Disarm();
-    const long liveAfter = liveHeapBlocks();
-    const auto text = TakeText(block);
-    SCOPED_TRACE("allocation " + std::to_string(nth));
-    EXPECT_EQ(liveAfter, liveBefore) << "the call leaked";
-    if (!text) {
-      sawNull = true;
-    } else if (*text == "#Err") {
-      sawError = true;
-    } else {
-      EXPECT_EQ(*text, expected);
-    }
-    if (counted < nth) break;  // the call completed without reaching it
-  }
+  ForEachAllocationFailure([&] { return GetSectionNames(&kHost, ini.path().c_str()); },
+                           [&](const std::optional<std::string>& text) {
+                             if (!text) {
+                               sawNull = true;
+                             } else if (*text == "#Err") {
+                               sawError = true;
+                             } else {
+                               EXPECT_EQ(*text, "[\"Main\",\"Extra\"]");
+                             }
+                           });
   EXPECT_TRUE(sawError);
   EXPECT_TRUE(sawNull);
 }

@@ -3,27 +3,11 @@
 #include <string>
 
 #include "functions/exports.h"
-#include "platform/fault_injection.h"
-#include "tests/support/failing_new.h"
+#include "tests/support/allocation_failures.h"
 #include "tests/support/result_block.h"
 #include "tests/support/test_files.h"
 
 namespace {
-
-// A literal's bytes, zero bytes included.
-template <std::size_t N>
-std::string withNuls(const char (&bytes)[N]) {
-  return std::string(bytes, N - 1);
-}
-
-// Heap blocks alive now; 0 where operator new cannot be counted.
-long liveHeapBlocks() {
-#ifdef INISECTIONS_COUNTS_HEAP
-  return LiveHeapBlocks();
-#else
-  return 0;
-#endif
-}
 
 const THostContext kHost{0, 7, 1, {}};
 
@@ -103,23 +87,12 @@ TEST(GetSectionValues, LongValuesAndLongKeyListsAreWhole) {
 
 TEST(GetSectionValues, EveryAllocationFailureGivesSoundAnswer) {
   const TempFile ini("[s]\r\nA=1\r\nB=2\r\na=3\r\n");
-  const std::string expected = "[\"a=1\",\"B=2\"]";
-  for (long nth = 1;; ++nth) {
-    ASSERT_LT(nth, 1000);
-    const long liveBefore = liveHeapBlocks();
-    inisections::faults::ArmAllocationFailure(nth);
-    HGLOBAL block = GetSectionValues(&kHost, ini.path().c_str(), "s");
-    const long counted = inisections::faults::AllocationsCounted();
-    inisections::faults::Disarm();
-    const long liveAfter = liveHeapBlocks();
-    const auto text = TakeText(block);
-    SCOPED_TRACE("allocation " + std::to_string(nth));
-    EXPECT_EQ(liveAfter, liveBefore) << "the call leaked";
-    if (text && *text != "#Err") {
-      EXPECT_EQ(*text, expected);
-    }
-    if (counted < nth) break;
-  }
+  ForEachAllocationFailure([&] { return GetSectionValues(&kHost, ini.path().c_str(), "s"); },
+                           [](const std::optional<std::string>& text) {
+                             if (text && *text != "#Err") {
+                               EXPECT_EQ(*text, "[\"a=1\",\"B=2\"]");
+                             }
+                           });
 }
 
 // Hostile content gets an answer, never a crash or a hang.

@@ -8,14 +8,9 @@
 #include <vector>
 
 #include "platform/profile_reader.h"
+#include "tests/support/test_files.h"
 
 namespace {
-
-// A literal's bytes, zero bytes included.
-template <std::size_t N>
-std::string withNuls(const char (&bytes)[N]) {
-  return std::string(bytes, N - 1);
-}
 
 using inisections::profile::NameValuePairs;
 using inisections::profile::ParsedProfile;

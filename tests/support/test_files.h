@@ -25,3 +25,9 @@ class TempFile {
 std::string FixturePath(std::string_view name);
 
 std::string ReadFileBytes(const std::string& path);
+
+// A literal's bytes, zero bytes included.
+template <std::size_t N>
+std::string withNuls(const char (&bytes)[N]) {
+  return std::string(bytes, N - 1);
+}
