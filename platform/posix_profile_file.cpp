@@ -51,13 +51,23 @@ bool readAll(int fd, std::string& bytes, std::size_t expected) {
   return true;
 }
 
+int openFile(const char* path, int flags) { return ::open(path, flags); }
+
+OpenFunction openFunction = openFile;
+
 }  // namespace
+
+OpenFunction SetOpenFunctionForTesting(OpenFunction open) {
+  const OpenFunction previous = openFunction;
+  openFunction = open ? open : openFile;
+  return previous;
+}
 
 std::shared_ptr<const ParsedProfile> LoadProfileFile(const char* fileName) {
   if (faults::AllocationShouldFail()) throw std::bad_alloc();
   // O_NONBLOCK keeps open() from waiting for a writer on a FIFO; such a file
   // is refused below anyway.
-  FileDescriptor fd(::open(fileName, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  FileDescriptor fd(openFunction(fileName, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
   if (fd.get() < 0) {
     if (errno == ENOENT || errno == ENOTDIR) return ParseProfile({});
     return nullptr;

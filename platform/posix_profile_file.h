@@ -14,4 +14,9 @@ namespace inisections::profile {
 // to the current directory.
 std::shared_ptr<const ParsedProfile> LoadProfileFile(const char* fileName);
 
+// The open() the reader calls, so that tests can see the flags it passes.
+using OpenFunction = int (*)(const char* path, int flags);
+// Returns the function it replaces.
+OpenFunction SetOpenFunctionForTesting(OpenFunction open);
+
 }  // namespace inisections::profile

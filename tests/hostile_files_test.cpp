@@ -10,8 +10,10 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "functions/exports.h"
+#include "platform/posix_profile_file.h"
 #include "platform/reader_limits.h"
 #include "tests/support/result_block.h"
 #include "tests/support/test_files.h"
@@ -128,6 +130,43 @@ TEST_F(HostileFiles, FileChangedWhileItIsReadGivesLists) {
   }
   done = true;
   writer.join();
+}
+
+TEST_F(HostileFiles, SectionOfManyKeysIsListedWhole) {
+  std::string file = "[s]\n";
+  for (int i = 0; i < 100000; ++i)
+    file += "key" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+  const TempFile ini(file);
+  const std::string listed = values(ini.path(), "s");
+  const std::string head = "[\"key0=0\",\"key1=1\",", tail = ",\"key99999=99999\"]";
+  ASSERT_GT(listed.size(), head.size() + tail.size());
+  EXPECT_EQ(listed.substr(0, head.size()), head);
+  EXPECT_EQ(listed.substr(listed.size() - tail.size()), tail);
+}
+
+std::vector<int> openFlagsSeen;
+
+int recordOpen(const char* path, int flags) {
+  openFlagsSeen.push_back(flags);
+  return ::open(path, flags);
+}
+
+// The reader opens files for reading only: never for writing, never creating
+// or truncating one.
+TEST_F(HostileFiles, ReaderOpensReadOnly) {
+  const TempFile ini("[s]\r\nk=v\r\n");
+  openFlagsSeen.clear();
+  const auto previous = inisections::profile::SetOpenFunctionForTesting(recordOpen);
+  names(ini.path());
+  values(ini.path(), "s");
+  names(path("missing.ini"));
+  inisections::profile::SetOpenFunctionForTesting(previous);
+  ASSERT_EQ(openFlagsSeen.size(), 3u);
+  for (int flags : openFlagsSeen) {
+    EXPECT_EQ(flags & O_ACCMODE, O_RDONLY);
+    EXPECT_EQ(flags & (O_CREAT | O_TRUNC | O_APPEND), 0);
+  }
+  EXPECT_FALSE(fs::exists(path("missing.ini")));
 }
 
 }  // namespace
