@@ -10,8 +10,10 @@ namespace {
 // Appends each zero-terminated name in buffer to target; the first empty
 // name ends the list, and nothing behind it is taken.
 void appendNames(const std::vector<char>& buffer, TStringList& target) {
-  const char* name = buffer.data();
-  while (*name != '\0') {
+  std::size_t count = 0;
+  for (const char* name = buffer.data(); *name != '\0'; name += std::strlen(name) + 1) ++count;
+  target.Reserve(target.Count() + count);
+  for (const char* name = buffer.data(); *name != '\0';) {
     const std::size_t length = std::strlen(name);
     target.Add(std::string(name, length));
     name += length + 1;

@@ -66,7 +66,6 @@ void TStringList::SetValue(std::string_view name, std::string_view value) {
 void TStringList::Reserve(std::size_t lines) {
   slots_.reserve(lines);
   deleted_.reserve(lines);
-  slotByName_.reserve(lines);
 }
 
 void TStringList::pack() const {
@@ -89,6 +88,8 @@ void TStringList::pack() const {
 void TStringList::buildIndex() const {
   if (indexed_) return;
   slotByName_.clear();
+  // Sized for the lines reserved, so that filling the list never rehashes.
+  slotByName_.reserve(slots_.capacity());
   sharedNames_ = false;
   indexed_ = true;
   for (std::size_t slot = 0; slot < slots_.size(); ++slot)

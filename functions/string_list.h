@@ -25,7 +25,8 @@ class TStringList {
   // comparison's sort key, so a section of n keys costs n lookups, not n².
   void SetValue(std::string_view name, std::string_view value);
 
-  // Room for this many lines, so that filling the list never rehashes.
+  // Room for this many lines; the name index, made at the first name lookup,
+  // is sized for them too.
   void Reserve(std::size_t lines);
 
   static constexpr std::size_t npos = static_cast<std::size_t>(-1);
