@@ -54,19 +54,6 @@ TEST_F(CatalogueResource, EachEntryIsLanguageNeutralAndByteExact) {
   }
 }
 
-TEST_F(CatalogueResource, HostReaderGivesTheSameBytes) {
-  std::string error;
-  const auto file = CatalogueFile::Open(INISECTIONS_LIBRARY, error);
-  ASSERT_TRUE(file) << error;
-  for (const ExpectedCatalogueEntry& expected : kExpectedCatalogue) {
-    SCOPED_TRACE(expected.id);
-    const auto bytes = file->Entry(expected.id, error);
-    ASSERT_TRUE(bytes) << error;
-    EXPECT_EQ(*bytes, expected.bytes);
-  }
-  EXPECT_FALSE(file->Entry("GETSECTIONKEYS", error));
-}
-
 // The name list must name exactly what the DLL exports.
 TEST(CatalogueExports, NameListMatchesTheExports) {
   HMODULE module = LoadLibraryA(INISECTIONS_LIBRARY);

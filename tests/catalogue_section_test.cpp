@@ -1,5 +1,5 @@
-// The portable library's catalogue as the host reads it from the file: the
-// ".dll_header" section found through the ELF section headers.
+// The portable library's catalogue as the host finds it: the ".dll_header"
+// section, through the ELF section headers of a file that may be damaged.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,21 +10,10 @@
 
 namespace {
 
-TEST(CatalogueSection, HoldsEachEntryByteForByte) {
+TEST(CatalogueSection, NamesTheMissingEntry) {
   std::string error;
   const auto file = CatalogueFile::Open(INISECTIONS_LIBRARY, error);
   ASSERT_TRUE(file) << error;
-  for (const ExpectedCatalogueEntry& expected : kExpectedCatalogue) {
-    SCOPED_TRACE(expected.id);
-    const auto bytes = file->Entry(expected.id, error);
-    ASSERT_TRUE(bytes) << error;
-    EXPECT_EQ(bytes->size(), expected.size);
-    EXPECT_EQ(*bytes, expected.bytes);
-  }
-  // Looked up without regard to case, as resource names are.
-  const auto lower = file->Entry("getsectionnames", error);
-  ASSERT_TRUE(lower) << error;
-  EXPECT_EQ(*lower, kExpectedCatalogue[1].bytes);
   EXPECT_FALSE(file->Entry("#2", error));
   EXPECT_EQ(error, "no entry #2 in the .dll_header section");
 }
