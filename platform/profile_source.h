@@ -27,8 +27,6 @@ class ProfileSource {
   // views stay valid as long as this object.
   bool ReadSectionPairs(const std::string& section, profile::NameValuePairs& pairs);
 
-  const std::string& FileName() const { return fileName_; }
-
  private:
   void load();  // portable build: the file, read once
 
