@@ -45,9 +45,9 @@ HGLOBAL StringToHostHandle(std::string_view text) noexcept {
   const HGLOBAL block =
       inisections::AllocateGlobalBlock(GMEM_MOVEABLE | GMEM_ZEROINIT, text.size() + 1);
   if (block == nullptr) return nullptr;
-  auto* bytes = static_cast<char*>(GlobalLock(block));
+  auto* bytes = static_cast<char*>(inisections::LockGlobalBlock(block));
   if (bytes == nullptr) {
-    GlobalFree(block);
+    inisections::FreeGlobalBlock(block);
     return nullptr;
   }
   // The block is zeroed, so copying up to the first zero byte leaves the

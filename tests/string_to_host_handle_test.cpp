@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/fault_injection.h"
+#include "platform/global_block.h"
 #include "plugin/Orv_Expose.h"
 #include "tests/support/result_block.h"
 
@@ -51,11 +52,18 @@ TEST(StringToHostHandle, EveryCallMakesItsOwnBlock) {
   EXPECT_EQ(TakeText(first), "[\"one\"]");
 }
 
-TEST(StringToHostHandle, FailedAllocationGivesNullHandle) {
-  inisections::faults::ArmAllocationFailure(1);
-  HGLOBAL block = StringToHostHandle("[\"alpha\"]");
-  inisections::faults::Disarm();
-  EXPECT_EQ(block, nullptr);
+// The block cannot be allocated, or cannot be locked once allocated: the
+// null handle, and a block already obtained is freed, not lost.
+TEST(StringToHostHandle, FailedHandOffGivesNullHandleAndKeepsNoBlock) {
+  for (long step : {1, 2}) {
+    SCOPED_TRACE(step == 1 ? "allocation fails" : "lock fails");
+    const long blocksBefore = inisections::GlobalBlocksHandedOut();
+    inisections::faults::ArmAllocationFailure(step);
+    HGLOBAL block = StringToHostHandle("[\"alpha\"]");
+    inisections::faults::Disarm();
+    EXPECT_EQ(block, nullptr);
+    EXPECT_EQ(inisections::GlobalBlocksHandedOut(), blocksBefore);
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/fault_injection.h"
+#include "platform/global_block.h"
 #include "platform/platform.h"
 #include "tests/support/result_block.h"
 
@@ -25,12 +26,14 @@ inline long LiveHeapBlocksOrZero() {
 
 // Runs call() with its nth allocation failing, for n = 1, 2, ... until a call
 // completes without reaching the nth, checks that no call leaked a heap
-// block, and hands each answer to check (nullopt: the null handle).
+// block or kept a global block it did not hand over, and hands each answer
+// to check (nullopt: the null handle).
 template <typename Call, typename Check>
 void ForEachAllocationFailure(Call call, Check check) {
   for (long nth = 1;; ++nth) {
     ASSERT_LT(nth, 1000) << "the call never completed";
     const long liveBefore = LiveHeapBlocksOrZero();
+    const long blocksBefore = inisections::GlobalBlocksHandedOut();
     inisections::faults::ArmAllocationFailure(nth);
     const HGLOBAL block = call();
     const long counted = inisections::faults::AllocationsCounted();
@@ -38,6 +41,8 @@ void ForEachAllocationFailure(Call call, Check check) {
     const long liveAfter = LiveHeapBlocksOrZero();
     SCOPED_TRACE("allocation " + std::to_string(nth));
     EXPECT_EQ(liveAfter, liveBefore) << "the call leaked";
+    EXPECT_EQ(inisections::GlobalBlocksHandedOut() - blocksBefore, block ? 1 : 0)
+        << "the call kept a global block";
     check(TakeText(block));
     if (counted < nth) return;
   }
