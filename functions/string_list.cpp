@@ -5,11 +5,16 @@
 using inisections::NameKey;
 using inisections::NamePartLength;
 
+std::string TStringList::keyOf(std::size_t slot) const {
+  const std::string_view line = slots_[slot];
+  return NameKey(line.substr(0, NamePartLength(line)));
+}
+
 void TStringList::Clear() {
   slots_.clear();
   deleted_.clear();
   holes_ = 0;
-  slotByName_.clear();
+  index_.Clear();
   indexed_ = false;
   sharedNames_ = false;
 }
@@ -29,26 +34,26 @@ std::size_t TStringList::IndexOfName(std::string_view name) const {
   pack();
   buildIndex();
   if (NamePartLength(name) != std::string_view::npos) return npos;
-  const auto found = slotByName_.find(NameKey(name));
-  return found == slotByName_.end() ? npos : found->second;
+  return index_.Find(NameKey(name), [this](std::size_t slot) { return keyOf(slot); });
 }
 
 void TStringList::SetValue(std::string_view name, std::string_view value) {
   buildIndex();
   // A name part never holds "=", so a name that does matches no line.
   const bool matchable = NamePartLength(name) == std::string_view::npos;
-  std::string key = matchable ? NameKey(name) : std::string();
-  const auto found = matchable ? slotByName_.find(key) : slotByName_.end();
+  const std::string key = matchable ? NameKey(name) : std::string();
+  const std::size_t found =
+      matchable ? index_.Find(key, [this](std::size_t slot) { return keyOf(slot); }) : npos;
 
   if (value.empty()) {
-    if (found != slotByName_.end()) forgetLine(found->second);
+    if (found != npos) forgetLine(found);
     return;
   }
   std::string line;
   line.reserve(name.size() + 1 + value.size());
   line.append(name).append(1, '=').append(value);
-  if (found != slotByName_.end()) {
-    slots_[found->second] = std::move(line);
+  if (found != npos) {
+    slots_[found] = std::move(line);
     return;
   }
   // The new line's name part is the name itself, unless a double-byte lead
@@ -57,7 +62,7 @@ void TStringList::SetValue(std::string_view name, std::string_view value) {
   slots_.push_back(std::move(line));
   deleted_.push_back(false);
   if (namePartIsName) {
-    indexLine(slots_.size() - 1, std::move(key));
+    indexLine(slots_.size() - 1, key);
   } else {
     indexLine(slots_.size() - 1);
   }
@@ -87,9 +92,9 @@ void TStringList::pack() const {
 
 void TStringList::buildIndex() const {
   if (indexed_) return;
-  slotByName_.clear();
+  index_.Clear();
   // Sized for the lines reserved, so that filling the list never rehashes.
-  slotByName_.reserve(slots_.capacity());
+  index_.Reserve(slots_.capacity());
   sharedNames_ = false;
   indexed_ = true;
   for (std::size_t slot = 0; slot < slots_.size(); ++slot)
@@ -103,23 +108,23 @@ void TStringList::indexLine(std::size_t slot) const {
   indexLine(slot, NameKey(std::string_view(line).substr(0, nameLength)));
 }
 
-void TStringList::indexLine(std::size_t slot, std::string key) const {
-  if (!slotByName_.emplace(std::move(key), slot).second) sharedNames_ = true;
+void TStringList::indexLine(std::size_t slot, std::string_view key) const {
+  if (!index_.Insert(key, slot, [this](std::size_t other) { return keyOf(other); }))
+    sharedNames_ = true;
 }
 
 void TStringList::forgetLine(std::size_t slot) {
-  const std::string_view line = slots_[slot];
-  const std::string key = NameKey(line.substr(0, NamePartLength(line)));
+  const std::string key = keyOf(slot);
+  index_.Erase(key, [this](std::size_t other) { return keyOf(other); });
   deleted_[slot] = true;
   ++holes_;
-  slotByName_.erase(key);
   if (!sharedNames_) return;
   for (std::size_t later = slot + 1; later < slots_.size(); ++later) {
     if (deleted_[later]) continue;
     const std::string_view other = slots_[later];
     const std::size_t nameLength = NamePartLength(other);
     if (nameLength != std::string_view::npos && NameKey(other.substr(0, nameLength)) == key) {
-      slotByName_.emplace(key, later);
+      indexLine(later, key);
       return;
     }
   }

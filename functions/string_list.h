@@ -4,8 +4,9 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
+
+#include "functions/name_index.h"
 
 class TStringList {
  public:
@@ -35,7 +36,8 @@ class TStringList {
   void pack() const;
   void buildIndex() const;
   void indexLine(std::size_t slot) const;
-  void indexLine(std::size_t slot, std::string key) const;
+  void indexLine(std::size_t slot, std::string_view key) const;
+  std::string keyOf(std::size_t slot) const;
   void forgetLine(std::size_t slot);
 
   // Deleted lines leave a hole until the lines are next read, so a deletion
@@ -44,7 +46,7 @@ class TStringList {
   mutable std::vector<bool> deleted_;
   mutable std::size_t holes_ = 0;
   // Sort key of a line's name part -> its slot (first such line).
-  mutable std::unordered_map<std::string, std::size_t> slotByName_;
+  mutable NameIndex index_;
   mutable bool indexed_ = false;
   // Set once two live lines share a name, which only Add or a name holding
   // "=" can cause; a deletion then has to look for the next such line.

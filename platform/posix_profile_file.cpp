@@ -32,11 +32,12 @@ class FileDescriptor {
 // Reads to the end; a file that shrinks while it is read gives what was read.
 // A file that grows past the limit while it is read counts as unreadable.
 bool readAll(int fd, std::string& bytes, std::size_t expected) {
-  bytes.resize(expected);
+  // One spare byte: the read that finds the end then needs no larger buffer.
+  bytes.resize(expected + 1);
   std::size_t used = 0;
   for (;;) {
     if (used == bytes.size()) {
-      if (bytes.size() >= kMaxProfileFileBytes) return false;
+      if (bytes.size() > kMaxProfileFileBytes) return false;
       bytes.resize(std::min(kMaxProfileFileBytes, bytes.size() + bytes.size() / 2 + 4096));
     }
     const ssize_t got = ::read(fd, &bytes[used], bytes.size() - used);

@@ -200,6 +200,8 @@ ParsedProfile::ParsedProfile(std::string_view bytes) {
   if (bytes.size() >= kNone) throw std::bad_alloc();
   Decode(bytes);
   Parse();
+  // The key list is kept for the whole call; drop the slack of its growth.
+  keys_.shrink_to_fit();
   BuildIndex();
 }
 
@@ -436,6 +438,7 @@ void ParsedProfile::SectionPairs(const Section& listed, const Section* values,
                                  NameValuePairs& pairs) const {
   const Key* first = keys_.data() + listed.firstKey;
   const Key* last = first + listed.keyCount;
+  pairs.reserve(listed.keyCount);
   for (const Key* key = first; key != last; ++key) {
     if (!key->hasValue || (key->name.length > 0 && Is(key->name.begin, ';'))) continue;
     if (key->name.length == 0) return;  // the walk of the list stops here
