@@ -1,6 +1,7 @@
 // The frame every exported script function runs around its work.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "functions/ini_file.h"
@@ -25,11 +26,14 @@ template <typename Work>
 HGLOBAL RunEntryFrame(const THostContext* context, const char* inifile, Work work) noexcept {
   try {
     BindHost(context);
-    TIniFile ini(TextFromArgument(inifile));
+    std::optional<TIniFile> ini(std::in_place, TextFromArgument(inifile));
     TStringList list;
     std::string literal;
     try {
-      work(ini, list);
+      work(*ini, list);
+      // The file's content is not needed for the literal; letting it go
+      // first keeps the call's peak memory down.
+      ini.reset();
       literal = BuildListLiteral(list.Lines());
     } catch (...) {
       return StringToHostHandle(kErrorMarker);

@@ -54,12 +54,15 @@ std::string TIniFile::ReadString(const std::string& section, const std::string& 
 }
 
 void TIniFile::ReadSectionValues(const std::string& section, TStringList& target) {
-  inisections::profile::NameValuePairs pairs;
-  if (FSource.ReadSectionPairs(section, pairs)) {
-    target.Reserve(target.Count() + pairs.size());
-    for (const auto& [name, value] : pairs) target.SetValue(name, value);
-    return;
-  }
+  struct SetEach final : inisections::profile::PairVisitor {
+    explicit SetEach(TStringList& list) : list(list) {}
+    void Expect(std::size_t count) override { list.Reserve(list.Count() + count); }
+    void Visit(std::string_view name, std::string_view value) override {
+      list.SetValue(name, value);
+    }
+    TStringList& list;
+  } setEach(target);
+  if (FSource.ReadSectionPairs(section, setEach)) return;
   TStringList names;
   ReadSection(section, names);
   const std::size_t count = names.Count();

@@ -141,7 +141,7 @@ class ParsedProfile {
   unsigned ListSections(char* buffer, unsigned size) const;
   unsigned ListKeys(const Section& section, const char* def, char* buffer, unsigned size) const;
   unsigned CopyValue(const Key& key, char* buffer, unsigned size) const;
-  void SectionPairs(const Section& listed, const Section* values, NameValuePairs& pairs) const;
+  void SectionPairs(const Section& listed, const Section* values, PairVisitor& visitor) const;
 
  private:
   bool Exact(std::size_t i) const {
@@ -435,10 +435,10 @@ unsigned ParsedProfile::CopyValue(const Key& key, char* buffer, unsigned size) c
 // request with the listed name finds in the other section (the two differ
 // only when a NUL cuts a section name just after a blank).
 void ParsedProfile::SectionPairs(const Section& listed, const Section* values,
-                                 NameValuePairs& pairs) const {
+                                 PairVisitor& visitor) const {
   const Key* first = keys_.data() + listed.firstKey;
   const Key* last = first + listed.keyCount;
-  pairs.reserve(listed.keyCount);
+  visitor.Expect(listed.keyCount);
   for (const Key* key = first; key != last; ++key) {
     if (!key->hasValue || (key->name.length > 0 && Is(key->name.begin, ';'))) continue;
     if (key->name.length == 0) return;  // the walk of the list stops here
@@ -457,7 +457,7 @@ void ParsedProfile::SectionPairs(const Section& listed, const Section* values,
         value = value.substr(1, value.size() - 2);
       }
     }
-    pairs.emplace_back(std::string_view(name, key->name.length), value);
+    visitor.Visit(std::string_view(name, key->name.length), value);
   }
 }
 
@@ -495,14 +495,13 @@ unsigned ReadProfileString(const ParsedProfile* profile, const char* section, co
   return CopyEntry(def, static_cast<std::uint32_t>(length), true, buffer, size);
 }
 
-void ReadSectionPairs(const ParsedProfile* profile, const char* section, NameValuePairs& pairs) {
-  pairs.clear();
+void ReadSectionPairs(const ParsedProfile* profile, const char* section, PairVisitor& visitor) {
   if (profile == nullptr) return;
   // The key-name request looks the section up untrimmed, a value request
   // trimmed.
   const Section* listed = profile->FindSection(MakeRequest(section, false));
   if (listed == nullptr) return;
-  profile->SectionPairs(*listed, profile->FindSection(MakeRequest(section, true)), pairs);
+  profile->SectionPairs(*listed, profile->FindSection(MakeRequest(section, true)), visitor);
 }
 
 }  // namespace inisections::profile

@@ -6,8 +6,6 @@
 #include <cstddef>
 #include <memory>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 namespace inisections::profile {
 
@@ -27,12 +25,22 @@ std::shared_ptr<const ParsedProfile> ParseProfile(std::string_view bytes);
 unsigned ReadProfileString(const ParsedProfile* profile, const char* section, const char* key,
                            const char* def, char* buffer, unsigned size);
 
+// Receives a section's names and values one by one, so that none of them is
+// copied on the way. The views point into the parsed profile.
+class PairVisitor {
+ public:
+  // At most this many pairs follow.
+  virtual void Expect(std::size_t count) = 0;
+  virtual void Visit(std::string_view name, std::string_view value) = 0;
+
+ protected:
+  ~PairVisitor() = default;
+};
+
 // Everything a section-values listing asks for, in one step: for each name
 // the key-name request lists for section (up to the first empty one, where a
 // walk of that list stops), that name and the answer of the value request
 // for it, both exactly as the requests with large enough buffers give them.
-// The views point into profile.
-using NameValuePairs = std::vector<std::pair<std::string_view, std::string_view>>;
-void ReadSectionPairs(const ParsedProfile* profile, const char* section, NameValuePairs& pairs);
+void ReadSectionPairs(const ParsedProfile* profile, const char* section, PairVisitor& visitor);
 
 }  // namespace inisections::profile

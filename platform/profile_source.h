@@ -23,9 +23,8 @@ class ProfileSource {
 
   // The section's listed names with their values in one step, as the
   // key-name request and one value request per name would give them; false
-  // where every request has to go to the platform's service (Windows). The
-  // views stay valid as long as this object.
-  bool ReadSectionPairs(const std::string& section, profile::NameValuePairs& pairs);
+  // where every request has to go to the platform's service (Windows).
+  bool ReadSectionPairs(const std::string& section, profile::PairVisitor& visitor);
 
  private:
   void load();  // portable build: the file, read once

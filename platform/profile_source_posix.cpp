@@ -15,9 +15,9 @@ DWORD ProfileSource::Read(const char* section, const char* key, const char* defa
   return profile::ReadProfileString(parsed_.get(), section, key, defaultValue, buffer, size);
 }
 
-bool ProfileSource::ReadSectionPairs(const std::string& section, profile::NameValuePairs& pairs) {
+bool ProfileSource::ReadSectionPairs(const std::string& section, profile::PairVisitor& visitor) {
   load();
-  profile::ReadSectionPairs(parsed_.get(), section.c_str(), pairs);
+  profile::ReadSectionPairs(parsed_.get(), section.c_str(), visitor);
   return true;
 }
 

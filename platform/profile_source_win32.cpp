@@ -8,6 +8,6 @@ DWORD ProfileSource::Read(const char* section, const char* key, const char* defa
 }
 
 // kernel32 answers one request at a time.
-bool ProfileSource::ReadSectionPairs(const std::string&, profile::NameValuePairs&) { return false; }
+bool ProfileSource::ReadSectionPairs(const std::string&, profile::PairVisitor&) { return false; }
 
 }  // namespace inisections

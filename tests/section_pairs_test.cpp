@@ -12,7 +12,6 @@
 
 namespace {
 
-using inisections::profile::NameValuePairs;
 using inisections::profile::ParsedProfile;
 using inisections::profile::ReadProfileString;
 
@@ -39,11 +38,17 @@ Pairs byRequests(const ParsedProfile* profile, const std::string& section) {
 }
 
 Pairs inOneStep(const ParsedProfile* profile, const std::string& section) {
-  NameValuePairs views;
-  inisections::profile::ReadSectionPairs(profile, section.c_str(), views);
-  Pairs pairs;
-  for (const auto& [name, value] : views) pairs.emplace_back(name, value);
-  return pairs;
+  struct Collect final : inisections::profile::PairVisitor {
+    void Expect(std::size_t count) override { expected = count; }
+    void Visit(std::string_view name, std::string_view value) override {
+      pairs.emplace_back(name, value);
+    }
+    std::size_t expected = 0;
+    Pairs pairs;
+  } collect;
+  inisections::profile::ReadSectionPairs(profile, section.c_str(), collect);
+  EXPECT_LE(collect.pairs.size(), collect.expected);
+  return collect.pairs;
 }
 
 std::string randomFile(std::mt19937& random) {
