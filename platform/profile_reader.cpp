@@ -166,6 +166,10 @@ class ParsedProfile {
   std::vector<Key> keys_;
   SlotTable sectionIndex_;  // Folded name -> the first section of that name.
   SlotTable keyIndex_;      // (section, folded name) -> its first key.
+  // For each key of a section that answers: the key its own name finds
+  // there (kNone where the name holds look-alikes), so a section's listing
+  // needs no second lookup per key.
+  std::vector<std::uint32_t> firstOfName_;
 };
 
 namespace {
@@ -330,6 +334,7 @@ void ParsedProfile::BuildIndex() {
     indexedKeys += sections_[s].keyCount;
   }
   keyIndex_.Reserve(indexedKeys);
+  firstOfName_.assign(keys_.size(), kNone);
   for (std::uint32_t s : answering) {
     const Section& section = sections_[s];
     for (std::uint32_t k = section.firstKey; k < section.firstKey + section.keyCount; ++k) {
@@ -343,6 +348,7 @@ void ParsedProfile::BuildIndex() {
           });
       // The first of repeated keys answers.
       if (*slot == kNone) *slot = k;
+      firstOfName_[k] = *slot;
     }
   }
 }
@@ -446,8 +452,15 @@ void ParsedProfile::SectionPairs(const Section& listed, const Section* values,
     // The listed name goes back through a value request, which trims it and
     // may find another key: one whose name is the same up to case, or the
     // real characters of a look-alike.
-    const Key* entry =
-        values ? FindKey(*values, MakeRequest(name, true, key->name.length)) : nullptr;
+    const std::uint32_t self = static_cast<std::uint32_t>(key - keys_.data());
+    const bool untrimmed = !IsSpaceByte(static_cast<unsigned char>(name[0])) &&
+                           !IsSpaceByte(static_cast<unsigned char>(name[key->name.length - 1]));
+    const Key* entry = nullptr;
+    if (values == &listed && untrimmed && firstOfName_[self] != kNone) {
+      entry = &keys_[firstOfName_[self]];
+    } else if (values != nullptr) {
+      entry = FindKey(*values, MakeRequest(name, true, key->name.length));
+    }
     std::string_view value;
     if (entry != nullptr && entry->hasValue) {
       const Span& v = entry->value;
