@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/fault_injection.h"
-#include "platform/reader_limits.h"
+#include "reader/reader_limits.h"
 
 namespace inisections::profile {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "platform/profile_reader.h"
+#include "reader/profile_reader.h"
 
 namespace inisections::profile {
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "platform/profile_reader.h"
+#include "reader/profile_reader.h"
 
 namespace inisections {
 

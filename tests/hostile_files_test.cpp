@@ -14,7 +14,7 @@
 
 #include "functions/exports.h"
 #include "platform/posix_profile_file.h"
-#include "platform/reader_limits.h"
+#include "reader/reader_limits.h"
 #include "tests/support/result_block.h"
 #include "tests/support/test_files.h"
 

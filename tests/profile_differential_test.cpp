@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/profile_reader.h"
+#include "reader/profile_reader.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Our private-profile reader against answers read from kernel32 (Wine 8,
 // code page 1252) for the same bytes and requests. Each answer is compared
 // over the whole buffer: bytes the call must not write stay 0xCC.
-#include "platform/profile_reader.h"
+#include "reader/profile_reader.h"
 
 #include <chrono>
 #include <string>

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/profile_reader.h"
+#include "reader/profile_reader.h"
 #include "tests/support/test_files.h"
 
 namespace {

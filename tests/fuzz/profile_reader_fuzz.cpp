@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/profile_reader.h"
+#include "reader/profile_reader.h"
 #include "tests/fuzz/fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

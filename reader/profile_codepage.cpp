@@ -1,6 +1,6 @@
 // Code page 1252 as Wine 8 converts it. The look-alike table was read from
 // WideCharToMultiByte(1252) for every UTF-16 unit under Wine.
-#include "platform/profile_codepage.h"
+#include "reader/profile_codepage.h"
 
 #include <array>
 #include <cstdint>

@@ -6,7 +6,7 @@
 // hold characters 1252 lacks; those come back as a look-alike or '?', and a
 // bit per character remembers that such a byte is not the real character, so
 // it never counts as a space, a bracket or an '=' and never matches a name.
-#include "platform/profile_reader.h"
+#include "reader/profile_reader.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/profile_codepage.h"
+#include "reader/profile_codepage.h"
 
 namespace inisections::profile {
 namespace {
