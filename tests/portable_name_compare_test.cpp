@@ -107,4 +107,23 @@ TEST(PortableNameComparison, Utf8CharactersBesideCp1252Bytes) {
   }
 }
 
+// A byte of code page 1252 takes two bytes of the key, so that names of
+// half the length reach the size where the key, with its closing zero, no
+// longer fits the merge's first buffer of 256 bytes.
+TEST(PortableNameComparison, KeysAroundTheFirstBufferSize) {
+  const struct {
+    std::size_t highBytes, asciiBytes, keySize;
+  } kCases[] = {{127, 0, 255}, {127, 1, 256}, {128, 0, 257}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE("key of " + std::to_string(c.keySize) + " bytes");
+    const std::string lower = std::string(c.highBytes, '\xE9') + std::string(c.asciiBytes, 'x');
+    const std::string upper = std::string(c.highBytes, '\xC9') + std::string(c.asciiBytes, 'X');
+    EXPECT_EQ(Key(lower).size(), c.keySize);
+    EXPECT_EQ(Key(lower), Key(upper));
+    EXPECT_TRUE(Equal(lower, upper));
+    EXPECT_NE(Key(lower), Key(lower + "\xE9"));
+    EXPECT_EQ(Key(std::string(c.highBytes, '\xDF')), Key(std::string(2 * c.highBytes, 'S')));
+  }
+}
+
 }  // namespace
