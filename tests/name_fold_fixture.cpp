@@ -87,7 +87,7 @@ FoldTable DeriveTable() {
 std::array<const char*, 256> RowNotes() {
   std::array<const char*, 256> notes{};
   notes[0x88] = "modifier circumflex equals ^ (seen under Wine)";
-  notes[0x8C] = notes[0x9C] = "ligature oe equals OE (Wine; Windows: a case pair at least)";
+  notes[0x8C] = notes[0x9C] = "ligature oe equals OE (seen under Wine; a case pair on Windows too)";
   notes[0xAA] = "ordinal a is not a (Windows too)";
   notes[0xAD] = "soft hyphen is ignored (Windows too)";
   notes[0xB2] = "superscript two is not 2 (Windows too)";
@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
   // The table holds for code page 1252 only; the test prefix's user locale
   // follows the environment's language.
   if (GetACP() != 1252) {
-    std::printf("the ANSI code page is %u, not 1252: run with LANG=C or en_US\n", GetACP());
+    std::printf("the ANSI code page is %u, not 1252: run with LC_ALL=C\n", GetACP());
     return 1;
   }
   const FoldTable service = DeriveTable();
