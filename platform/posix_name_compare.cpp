@@ -1,8 +1,13 @@
 // Name comparison for the portable build: letter case is ignored under the
-// environment's LC_CTYPE. In a UTF-8 locale characters are folded as
-// characters ("Ä" equals "ä"); bytes that are not valid UTF-8 stand for
-// themselves. Equality is equality of fold keys, so the sort key handed out
-// by LCMapStringA agrees with CompareStringA by construction.
+// environment's LC_CTYPE. In a UTF-8 locale valid UTF-8 characters are folded
+// as characters ("Ä" equals "ä") and the soft hyphen U+00AD is ignored.
+// Every other byte above 0x7F (one that is not part of a valid UTF-8
+// character, or any such byte in another locale) is a letter of Windows code
+// page 1252, the common case for files written on Windows, and folds as
+// CompareStringA folds it there: by the table that the Win32 test program
+// name_fold_fixture derives from the service. Equality is equality of fold
+// keys, so the sort key handed out by LCMapStringA agrees with CompareStringA
+// by construction.
 #include <langinfo.h>
 #include <locale.h>
 #include <wctype.h>
@@ -15,6 +20,20 @@
 
 namespace {
 
+// Row c: the bytes that stand for byte c in a comparison; "" for a byte
+// that is ignored. Row 0 is never used.
+constexpr const char* kCp1252Rows[256] = {
+    "",
+#include "cp1252_name_folds.inc"
+};
+
+// Marks a code page 1252 byte in a key. It never occurs in UTF-8, so such a
+// byte cannot meet the encoding of a character: "\xE3\xA9", which is not
+// UTF-8, stays apart from the "\xC3\xA9" of é.
+constexpr char kCp1252Mark = '\xFF';
+
+constexpr char32_t kSoftHyphen = 0xAD;
+
 // Read once, at the first comparison, and released when the library unloads.
 struct CtypeLocale {
   CtypeLocale() {
@@ -23,13 +42,12 @@ struct CtypeLocale {
       handle = newlocale(LC_CTYPE_MASK, "C", static_cast<locale_t>(0));
     const char* codeset = nl_langinfo_l(CODESET, handle);
     utf8 = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
-    // Single bytes fold through a table: every byte of a single-byte code
-    // page, and the ASCII bytes of UTF-8 whose fold is ASCII too (all of
-    // them but in a few locales, such as Turkish "I").
-    for (int c = 0; c < 256; ++c) {
-      const int folded =
-          utf8 ? (c < 0x80 ? static_cast<int>(towlower_l(c, handle)) : -1) : tolower_l(c, handle);
-      byteFold[c] = folded >= 0 && folded < (utf8 ? 0x80 : 0x100) ? static_cast<int>(folded) : -1;
+    // ASCII bytes fold through a table; under UTF-8 only those whose fold is
+    // ASCII too (all of them but in a few locales, such as Turkish "I").
+    for (int c = 0; c < 0x80; ++c) {
+      const int folded = utf8 ? static_cast<int>(towlower_l(static_cast<wint_t>(c), handle))
+                              : tolower_l(c, handle);
+      asciiFold[c] = folded >= 0 && folded < (utf8 ? 0x80 : 0x100) ? folded : -1;
     }
   }
   ~CtypeLocale() { freelocale(handle); }
@@ -38,7 +56,7 @@ struct CtypeLocale {
 
   locale_t handle;
   bool utf8;
-  int byteFold[256];  // -1: fold it as a character
+  int asciiFold[0x80];  // -1: fold it as a character
 };
 
 const CtypeLocale& ctypeLocale() {
@@ -93,6 +111,31 @@ void appendUtf8(std::string& key, char32_t c) {
   }
 }
 
+void appendCharacter(std::string& key, char32_t c, const CtypeLocale& locale) {
+  appendUtf8(key, static_cast<char32_t>(towlower_l(static_cast<wint_t>(c), locale.handle)));
+}
+
+void appendAscii(std::string& key, unsigned char c, const CtypeLocale& locale) {
+  if (locale.asciiFold[c] >= 0)
+    key += static_cast<char>(locale.asciiFold[c]);
+  else
+    appendCharacter(key, c, locale);
+}
+
+// A row's ASCII letters fold as the same letters in a name do, so that the
+// sharp s meets "ss" under every locale.
+void appendCp1252(std::string& key, unsigned char c, const CtypeLocale& locale) {
+  for (const char* row = kCp1252Rows[c]; *row != '\0'; ++row) {
+    const auto b = static_cast<unsigned char>(*row);
+    if (b < 0x80) {
+      appendAscii(key, b, locale);
+    } else {
+      key += kCp1252Mark;
+      key += static_cast<char>(b);
+    }
+  }
+}
+
 std::string foldKey(const char* text, int length) {
   const std::size_t n = length < 0 ? std::strlen(text) : static_cast<std::size_t>(length);
   const auto* s = reinterpret_cast<const unsigned char*>(text);
@@ -100,19 +143,19 @@ std::string foldKey(const char* text, int length) {
   std::string key;
   key.reserve(n);
   for (std::size_t i = 0; i < n;) {
-    if (locale.byteFold[s[i]] >= 0) {
-      key += static_cast<char>(locale.byteFold[s[i]]);
+    if (s[i] < 0x80) {
+      appendAscii(key, s[i], locale);
       ++i;
       continue;
     }
     char32_t c;
-    const std::size_t used = decodeUtf8(s + i, n - i, c);
+    const std::size_t used = locale.utf8 ? decodeUtf8(s + i, n - i, c) : 0;
     if (used == 0) {
-      key += static_cast<char>(s[i]);
+      appendCp1252(key, s[i], locale);
       ++i;
       continue;
     }
-    appendUtf8(key, static_cast<char32_t>(towlower_l(static_cast<wint_t>(c), locale.handle)));
+    if (c != kSoftHyphen) appendCharacter(key, c, locale);
     i += used;
   }
   return key;

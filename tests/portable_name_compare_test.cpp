@@ -1,0 +1,129 @@
+// The portable comparison of 8-bit names against the table that the Win32
+// program name_fold_fixture checks against the service. ctest runs this
+// program under a single-byte and under a UTF-8 locale.
+#include <gtest/gtest.h>
+#include <langinfo.h>
+#include <locale.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "functions/name_comparison.h"
+#include "tests/support/name_folds.h"
+#include "tests/support/test_files.h"
+
+namespace {
+
+constexpr std::size_t kMaxReports = 20;
+
+bool Utf8Locale() {
+  locale_t ctype = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
+  if (ctype == static_cast<locale_t>(0)) return false;
+  const bool utf8 = std::strcmp(nl_langinfo_l(CODESET, ctype), "UTF-8") == 0;
+  freelocale(ctype);
+  return utf8;
+}
+
+// True when the name holds a multi-byte UTF-8 character; under a UTF-8
+// locale such a name is compared as characters, not by the table.
+bool HoldsUtf8Character(const std::string& name) {
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const auto c = static_cast<unsigned char>(name[i]);
+    std::size_t length = c >= 0xC2 && c <= 0xDF   ? 2
+                         : c >= 0xE0 && c <= 0xEF ? 3
+                         : c >= 0xF0 && c <= 0xF4 ? 4
+                                                  : 0;
+    if (length == 0 || i + length > name.size()) continue;
+    bool valid = true;
+    for (std::size_t k = 1; k < length; ++k)
+      valid &= (static_cast<unsigned char>(name[i + k]) & 0xC0) == 0x80;
+    const auto second = static_cast<unsigned char>(name[i + 1]);
+    valid &= !(c == 0xE0 && second < 0xA0) && !(c == 0xED && second >= 0xA0) &&
+             !(c == 0xF0 && second < 0x90) && !(c == 0xF4 && second >= 0x90);
+    if (valid) return true;
+  }
+  return false;
+}
+
+std::string Key(const std::string& name) { return inisections::NameKey(name); }
+bool Equal(const std::string& a, const std::string& b) { return inisections::NamesEqual(a, b); }
+
+std::string ReportLines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
+TEST(PortableNameComparison, RunsInTheLocaleAsked) {
+  const char* asked = std::getenv("INISECTIONS_EXPECT_UTF8");
+  if (asked == nullptr) GTEST_SKIP() << "no locale asked for";
+  EXPECT_EQ(Utf8Locale(), std::strcmp(asked, "1") == 0);
+}
+
+// Every one- and two-byte name, the three-byte names near the bytes that
+// fold, and random names: grouped as the table groups them, and the
+// comparison agrees with the keys the merge indexes names by.
+TEST(PortableNameComparison, FoldsAsTheServiceTable) {
+  FoldTable table;
+  std::string error;
+  ASSERT_TRUE(ParseFoldTable(ReadFileBytes(INISECTIONS_FOLD_TABLE), table, error)) << error;
+  const bool utf8 = Utf8Locale();
+  std::vector<std::string> names;
+  for (std::string& name : NamesToCompare())
+    if (!utf8 || !HoldsUtf8Character(name)) names.push_back(std::move(name));
+  const auto folded = [&table](const std::string& name) { return FoldedName(table, name); };
+  EXPECT_EQ(ReportLines(GroupingDifferences(names, folded, Key, kMaxReports)), "");
+  EXPECT_EQ(ReportLines(ComparisonDifferences(names, Key, Equal, kMaxReports)), "");
+}
+
+// Under UTF-8 the characters fold as characters, the bytes that are not
+// UTF-8 as code page 1252, and the two never meet.
+TEST(PortableNameComparison, Utf8CharactersBesideCp1252Bytes) {
+  if (!Utf8Locale()) GTEST_SKIP() << "not a UTF-8 locale";
+  const struct {
+    const char* name;
+    std::string a, b;
+    bool equal;
+  } kCases[] = {
+      {"CharacterCase", "\xC3\x84pfel", "\xC3\xA4PFEL", true},
+      {"SoftHyphenCharacterIgnored", "x\xC2\xAD", "x", true},
+      {"SoftHyphenCharacterMeetsByte",
+       "co\xC2\xAD"
+       "op",
+       "co\xAD"
+       "op",
+       true},
+      {"BrokenSequenceIsNotTheCharacter", "\xE3\xA9", "\xC3\xA9", false},
+      {"Cp1252LetterIsNotTheCharacter", "\xC9", "\xC3\x89", false},
+      {"MixedInOneName", "\xC3\xA9t\xE9", "\xC3\x89T\xC9", true},
+      {"SharpSByteAfterCharacter", "\xC3\xA4\xDF", "\xC3\x84SS", true},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Equal(c.a, c.b), c.equal);
+    EXPECT_EQ(Key(c.a) == Key(c.b), c.equal);
+  }
+}
+
+// A byte of code page 1252 takes two bytes of the key, so that names of
+// half the length reach the size where the key, with its closing zero, no
+// longer fits the merge's first buffer of 256 bytes.
+TEST(PortableNameComparison, KeysAroundTheFirstBufferSize) {
+  const struct {
+    std::size_t highBytes, asciiBytes, keySize;
+  } kCases[] = {{127, 0, 255}, {127, 1, 256}, {128, 0, 257}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE("key of " + std::to_string(c.keySize) + " bytes");
+    const std::string lower = std::string(c.highBytes, '\xE9') + std::string(c.asciiBytes, 'x');
+    const std::string upper = std::string(c.highBytes, '\xC9') + std::string(c.asciiBytes, 'X');
+    EXPECT_EQ(Key(lower).size(), c.keySize);
+    EXPECT_EQ(Key(lower), Key(upper));
+    EXPECT_TRUE(Equal(lower, upper));
+    EXPECT_NE(Key(lower), Key(lower + "\xE9"));
+    EXPECT_EQ(Key(std::string(c.highBytes, '\xDF')), Key(std::string(2 * c.highBytes, 'S')));
+  }
+}
+
+}  // namespace

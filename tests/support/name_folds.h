@@ -1,0 +1,56 @@
+// The committed record of how Windows compares 8-bit names in code page
+// 1252 (platform/cp1252_name_folds.txt), and the names both builds check it
+// on. The Win32 program name_fold_fixture derives the record from
+// CompareStringA and LCMapStringA and checks it; the portable build folds by
+// it and its comparison is tested against it.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// For each byte 1-255 the bytes that stand for it when names are compared:
+// itself or its other letter case, two letters for a ligature, or nothing
+// for a byte the service ignores. A row is spelled in bytes that are rows of
+// their own, so that "AE" and the ligature meet.
+using FoldTable = std::array<std::string, 256>;
+
+// Reads a table written by FormatFoldTable; false, with the reason in
+// error, when a row is missing or malformed.
+// A row may end in a note after "#"; FormatFoldTable writes notes[c] there.
+bool ParseFoldTable(std::string_view text, FoldTable& table, std::string& error);
+std::string FormatFoldTable(const FoldTable& table, const std::array<const char*, 256>& notes);
+
+// The record's rule: two names are equal exactly when their bytes, each
+// replaced by its row, spell the same string.
+std::string FoldedName(const FoldTable& table, std::string_view name);
+
+// Every name of one and of two bytes, every three-byte name over bytes that
+// fold in some way or stand near one that does, and seeded random names,
+// short ones over those bytes (so that equal names meet) and long ones over
+// all bytes.
+std::vector<std::string> NamesToCompare();
+
+using NameKeyFunction = std::function<std::string(const std::string&)>;
+using NameCompareFunction = std::function<bool(const std::string&, const std::string&)>;
+
+// Names that the two keys group differently: each line names a name and the
+// first names the expected and the actual key put beside it.
+std::vector<std::string> GroupingDifferences(const std::vector<std::string>& names,
+                                             const NameKeyFunction& expected,
+                                             const NameKeyFunction& actual, std::size_t maxReports);
+
+// Checks a comparison against the keys that stand for it: each name equal to
+// the first name of its key, and names of neighbouring keys (in the keys'
+// byte order) unequal. Lines name the names that break it.
+std::vector<std::string> ComparisonDifferences(const std::vector<std::string>& names,
+                                               const NameKeyFunction& key,
+                                               const NameCompareFunction& equal,
+                                               std::size_t maxReports);
+
+// A name as hex bytes, "-" for the empty name.
+std::string HexName(std::string_view name);
