@@ -15,6 +15,7 @@
 #include "functions/exports.h"
 #include "platform/posix_profile_file.h"
 #include "reader/reader_limits.h"
+#include "testing/fault_injection.h"
 #include "tests/support/result_block.h"
 #include "tests/support/test_files.h"
 
