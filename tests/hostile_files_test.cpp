@@ -72,6 +72,44 @@ TEST_F(HostileFiles, FileAboveTheSizeLimitReadsAsEmpty) {
   EXPECT_EQ(values(sparse, "first"), "[]");
 }
 
+// A file that holds more than the limit is refused however large it was when
+// the read began: fstat's size is only what the read expects. Rows on both
+// sides of the limit, with the file as large as expected, grown since or
+// shrunk.
+TEST_F(HostileFiles, ReadPastTheLimitIsRefusedEvenIfTheFileGrew) {
+  constexpr std::size_t kLimit = 10000;
+  struct Case {
+    const char* name;
+    std::size_t bytes;     // what the file holds when it is read
+    std::size_t expected;  // what fstat said before
+    bool taken;
+  };
+  const Case cases[] = {
+      {"at the limit, as expected", kLimit, kLimit, true},
+      {"one over, grown by one", kLimit + 1, kLimit, false},
+      {"at the limit, grown from empty", kLimit, 0, true},
+      {"one over, grown from empty", kLimit + 1, 0, false},
+      {"one under, grown from a little", kLimit - 1, 100, true},
+      {"far over, grown from a little", 3 * kLimit, 100, false},
+      {"shrunk below what was expected", 5000, kLimit, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string content(c.bytes, 'x');
+    for (std::size_t i = 0; i < content.size(); i += 7) content[i] = static_cast<char>(i % 251);
+    const TempFile file(content);
+    const int fd = ::open(file.path().c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    std::string bytes;
+    const bool taken = inisections::profile::ReadToEnd(fd, bytes, c.expected, kLimit);
+    ::close(fd);
+    EXPECT_EQ(taken, c.taken);
+    if (c.taken) {
+      EXPECT_EQ(bytes, content);
+    }
+  }
+}
+
 TEST_F(HostileFiles, UnreadableFileReadsAsEmpty) {
   if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
   const TempFile ini("[s]\r\nk=v\r\n");
