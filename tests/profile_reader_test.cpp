@@ -71,7 +71,9 @@ const std::string kRepeats = readerFixture("repeats.ini");
 const std::string kComments = readerFixture("comments.ini");
 const std::string kQuotes = readerFixture("quotes.ini");
 const std::string kCase = readerFixture("case.ini");
-const std::string kNul = readerFixture("nul.ini");
+// Not "nul.ini": Windows, and Wine, open that name as the NUL device, which
+// reads as an empty file.
+const std::string kNul = readerFixture("nul_bytes.ini");
 const std::string kList = readerFixture("list.ini");
 const std::string kKeys = readerFixture("keys.ini");
 const std::string kUtf8 = readerFixture("utf8.ini");
