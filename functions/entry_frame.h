@@ -1,7 +1,6 @@
 // The frame every exported script function runs around its work.
 #pragma once
 
-#include <optional>
 #include <string>
 
 #include "functions/ini_file.h"
@@ -19,21 +18,27 @@ inline std::string TextFromArgument(const char* argument) {
 }
 
 // Binds to the host, makes the call's INI-file object and string list, and
-// runs work(ini, list) in the protected block, where any failure becomes the
-// error marker. Nothing may escape into the host: a failure before the
-// protected block (only memory exhaustion can cause one) gives the null handle.
+// runs work(ini, list) and then the making of the literal in protected
+// blocks, where any failure becomes the error marker. Nothing may escape
+// into the host: a failure outside them (only memory exhaustion can cause
+// one) gives the null handle.
 template <typename Work>
 HGLOBAL RunEntryFrame(const THostContext* context, const char* inifile, Work work) noexcept {
   try {
     BindHost(context);
-    std::optional<TIniFile> ini(std::in_place, TextFromArgument(inifile));
     TStringList list;
+    {
+      // The file's content is not needed for the literal; its scope ends
+      // first, which keeps the call's peak memory down.
+      TIniFile ini(TextFromArgument(inifile));
+      try {
+        work(ini, list);
+      } catch (...) {
+        return StringToHostHandle(kErrorMarker);
+      }
+    }
     std::string literal;
     try {
-      work(*ini, list);
-      // The file's content is not needed for the literal; letting it go
-      // first keeps the call's peak memory down.
-      ini.reset();
       literal = BuildListLiteral(list.Lines());
     } catch (...) {
       return StringToHostHandle(kErrorMarker);

@@ -27,7 +27,7 @@ void TIniFile::readNameList(const char* section, TStringList& target) {
   std::vector<char> buffer(inisections::kNameListBufferBytes);
   for (;;) {
     const DWORD size = static_cast<DWORD>(buffer.size());
-    const DWORD answer = FSource.Read(section, nullptr, nullptr, buffer.data(), size);
+    const DWORD answer = FSource->Read(section, nullptr, nullptr, buffer.data(), size);
     if (answer == 0) return;
     // The service cuts a list that does not fit and then answers size - 2.
     if (answer != size - 2) break;
@@ -46,7 +46,7 @@ std::string TIniFile::ReadString(const std::string& section, const std::string& 
   if (FValueBuffer.empty()) FValueBuffer.resize(inisections::kValueBufferBytes);
   for (;;) {
     const DWORD size = static_cast<DWORD>(FValueBuffer.size());
-    const DWORD answer = FSource.Read(section.c_str(), key.c_str(), "", &FValueBuffer[0], size);
+    const DWORD answer = FSource->Read(section.c_str(), key.c_str(), "", &FValueBuffer[0], size);
     // A value that does not fit is cut to size - 1 bytes.
     if (answer < size - 1) return std::string(FValueBuffer.data(), answer);
     FValueBuffer.resize(FValueBuffer.size() * 2);
@@ -55,14 +55,14 @@ std::string TIniFile::ReadString(const std::string& section, const std::string& 
 
 void TIniFile::ReadSectionValues(const std::string& section, TStringList& target) {
   struct SetEach final : inisections::profile::PairVisitor {
-    explicit SetEach(TStringList& list) : list(list) {}
+    explicit SetEach(TStringList& into) : list(into) {}
     void Expect(std::size_t count) override { list.Reserve(list.Count() + count); }
     void Visit(std::string_view name, std::string_view value) override {
       list.SetValue(name, value);
     }
     TStringList& list;
   } setEach(target);
-  if (FSource.ReadSectionPairs(section, setEach)) return;
+  if (FSource->ReadSectionPairs(section, setEach)) return;
   TStringList names;
   ReadSection(section, names);
   const std::size_t count = names.Count();

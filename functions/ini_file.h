@@ -2,6 +2,7 @@
 // passed it and touches the file only when asked to read.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "functions/string_list.h"
@@ -9,7 +10,8 @@
 
 class TIniFile {
  public:
-  explicit TIniFile(std::string fileName) : FSource(std::move(fileName)) {}
+  explicit TIniFile(std::string fileName)
+      : FSource(inisections::ProfileSource::ForFile(std::move(fileName))) {}
 
   // The file's section names, in the service's order, into target (emptied
   // first). The list is always complete: a listing that did not fit is asked
@@ -28,7 +30,7 @@ class TIniFile {
  private:
   void readNameList(const char* section, TStringList& target);
 
-  inisections::ProfileSource FSource;
+  std::unique_ptr<inisections::ProfileSource> FSource;
   // Reused for every value request of the object.
   std::string FValueBuffer;
 };

@@ -7,12 +7,6 @@
 
 namespace inisections {
 
-bool NamesEqual(std::string_view a, std::string_view b) {
-  // The platform takes lengths as int; an empty name has length 0.
-  return CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a.data(), static_cast<int>(a.size()),
-                        b.data(), static_cast<int>(b.size())) == CSTR_EQUAL;
-}
-
 std::string NameKey(std::string_view name) {
   if (name.empty()) return {};
   const DWORD flags = LCMAP_SORTKEY | NORM_IGNORECASE;

@@ -7,11 +7,8 @@
 
 namespace inisections {
 
-// The comparison itself, as the platform makes it.
-bool NamesEqual(std::string_view a, std::string_view b);
-
-// A key that two names share exactly when NamesEqual calls them equal: the
-// platform's case-ignoring sort key.
+// A key that two names share exactly when the platform's case-ignoring
+// comparison calls them equal: its case-ignoring sort key.
 std::string NameKey(std::string_view name);
 
 // Length of the name part of a name=value line: the bytes before the first

@@ -25,16 +25,9 @@ void TStringList::Add(std::string item) {
   if (indexed_) indexLine(slots_.size() - 1);
 }
 
-const std::vector<std::string>& TStringList::Lines() const {
+const std::vector<std::string>& TStringList::Lines() {
   pack();
   return slots_;
-}
-
-std::size_t TStringList::IndexOfName(std::string_view name) const {
-  pack();
-  buildIndex();
-  if (NamePartLength(name) != std::string_view::npos) return npos;
-  return index_.Find(NameKey(name), [this](std::size_t slot) { return keyOf(slot); });
 }
 
 void TStringList::SetValue(std::string_view name, std::string_view value) {
@@ -73,7 +66,7 @@ void TStringList::Reserve(std::size_t lines) {
   deleted_.reserve(lines);
 }
 
-void TStringList::pack() const {
+void TStringList::pack() {
   if (holes_ == 0) return;
   std::size_t kept = 0;
   for (std::size_t slot = 0; slot < slots_.size(); ++slot) {
@@ -90,7 +83,7 @@ void TStringList::pack() const {
   }
 }
 
-void TStringList::buildIndex() const {
+void TStringList::buildIndex() {
   if (indexed_) return;
   index_.Clear();
   // Sized for the lines reserved, so that filling the list never rehashes.
@@ -101,14 +94,14 @@ void TStringList::buildIndex() const {
     if (!deleted_[slot]) indexLine(slot);
 }
 
-void TStringList::indexLine(std::size_t slot) const {
+void TStringList::indexLine(std::size_t slot) {
   const std::string& line = slots_[slot];
   const std::size_t nameLength = NamePartLength(line);
   if (nameLength == std::string_view::npos) return;
   indexLine(slot, NameKey(std::string_view(line).substr(0, nameLength)));
 }
 
-void TStringList::indexLine(std::size_t slot, std::string_view key) const {
+void TStringList::indexLine(std::size_t slot, std::string_view key) {
   if (!index_.Insert(key, slot, [this](std::size_t other) { return keyOf(other); }))
     sharedNames_ = true;
 }

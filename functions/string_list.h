@@ -12,13 +12,11 @@ class TStringList {
  public:
   void Clear();
   void Add(std::string item);
-  std::size_t Count() const { return Lines().size(); }
-  const std::string& operator[](std::size_t index) const { return Lines()[index]; }
-  const std::vector<std::string>& Lines() const;
-
-  // The index of the first line whose name part equals name under the name
-  // comparison, or npos.
-  std::size_t IndexOfName(std::string_view name) const;
+  std::size_t Count() const { return slots_.size() - holes_; }
+  // Both first close the holes that deleted lines left, which moves the
+  // lines behind them and rebuilds the name index: hence not const.
+  const std::string& operator[](std::size_t index) { return Lines()[index]; }
+  const std::vector<std::string>& Lines();
 
   // name=value lines: a non-empty value replaces the line of an equal name in
   // its place (spelled as now given) or appends one; an empty value deletes
@@ -33,22 +31,22 @@ class TStringList {
   static constexpr std::size_t npos = static_cast<std::size_t>(-1);
 
  private:
-  void pack() const;
-  void buildIndex() const;
-  void indexLine(std::size_t slot) const;
-  void indexLine(std::size_t slot, std::string_view key) const;
+  void pack();
+  void buildIndex();
+  void indexLine(std::size_t slot);
+  void indexLine(std::size_t slot, std::string_view key);
   std::string keyOf(std::size_t slot) const;
   void forgetLine(std::size_t slot);
 
   // Deleted lines leave a hole until the lines are next read, so a deletion
   // never moves the lines behind it.
-  mutable std::vector<std::string> slots_;
-  mutable std::vector<bool> deleted_;
-  mutable std::size_t holes_ = 0;
+  std::vector<std::string> slots_;
+  std::vector<bool> deleted_;
+  std::size_t holes_ = 0;
   // Sort key of a line's name part -> its slot (first such line).
-  mutable NameIndex index_;
-  mutable bool indexed_ = false;
+  NameIndex index_;
+  bool indexed_ = false;
   // Set once two live lines share a name, which only Add or a name holding
   // "=" can cause; a deletion then has to look for the next such line.
-  mutable bool sharedNames_ = false;
+  bool sharedNames_ = false;
 };

@@ -2,6 +2,7 @@
 // its functions and shows the answer.
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -77,7 +78,7 @@ bool parse(int argc, char** argv, Command& command) {
   return true;
 }
 
-// The catalogue read from the file as data, before any of its code runs.
+// The catalogue read from the file as data: nothing in the file runs.
 std::optional<Catalogue> readCatalogue(const std::string& path, std::string& error) {
   const auto file = CatalogueFile::Open(path, error);
   if (!file) {
@@ -148,9 +149,13 @@ int main(int argc, char** argv) {
 
   std::string error;
   const std::string path = command.plugin.empty() ? Plugin::DefaultPath() : command.plugin;
-  const auto plugin = Plugin::Load(path, error);
-  if (!plugin) {
-    std::fprintf(stderr, "inisections-host: %s\n", error.c_str());
+  // Loading the plug-in runs its start-up code, so a host reads the
+  // catalogue first, as data, and loads only a plug-in that lists the
+  // function. A file that cannot be opened at all is one that cannot be
+  // loaded.
+  if (!std::ifstream(path, std::ios::binary)) {
+    std::fprintf(stderr, "inisections-host: cannot load %s: the file cannot be opened\n",
+                 path.c_str());
     return kExitLoad;
   }
   const bool names = command.function == "GetSectionNames";
@@ -163,6 +168,11 @@ int main(int argc, char** argv) {
     }
     std::fprintf(stderr, "inisections-host: %s\n", error.c_str());
     return kExitCatalogue;
+  }
+  const auto plugin = Plugin::Load(path, error);
+  if (!plugin) {
+    std::fprintf(stderr, "inisections-host: %s\n", error.c_str());
+    return kExitLoad;
   }
   void* function = plugin->Function(command.function.c_str());
   if (function == nullptr) {

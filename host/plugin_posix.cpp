@@ -74,11 +74,15 @@ std::string Plugin::DefaultPath() {
 }
 
 // The portable plug-in pairs the list separator with the numeric locale, as
-// Windows' regional settings do: ";" where the decimal point is ",".
+// Windows' regional settings do: ";" where the decimal point is ",". The
+// host keeps its own copy of that rule: the library's is internal to the
+// plug-in, which exports only the script functions and the Global* calls,
+// and the script host this program stands for reads the setting itself.
 char HostListSeparator() {
   locale_t numeric = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(0));
   if (numeric == static_cast<locale_t>(0)) return ',';
-  const bool comma = std::strcmp(nl_langinfo_l(RADIXCHAR, numeric), ",") == 0;
+  const char* radix = nl_langinfo_l(RADIXCHAR, numeric);
+  const bool comma = radix != nullptr && std::strcmp(radix, ",") == 0;
   freelocale(numeric);
   return comma ? ';' : ',';
 }

@@ -1,7 +1,9 @@
 /* What a host needs to call the IniSections plug-in: the context record it
  * passes first, the two script functions and, on Linux, the global-memory
  * functions that read and free their result blocks. Plain C, usable from
- * C++; nothing here belongs to the library's own build. */
+ * C++. The library compiles against this header too, so the record and the
+ * declarations here are the ones it defines; nothing else of its build is
+ * here. */
 #ifndef INISECTIONS_H
 #define INISECTIONS_H
 

@@ -1,31 +1,24 @@
 #include "platform/global_block.h"
 
-#include <atomic>
-
-#include "platform/fault_injection.h"
+#include "testing/test_points.h"
 
 namespace inisections {
-namespace {
-std::atomic<long> handedOut{0};
-}
 
 HGLOBAL AllocateGlobalBlock(UINT flags, SIZE_T bytes) {
-  if (faults::AllocationShouldFail()) return nullptr;
+  if (test_points::AllocationFails()) return nullptr;
   const HGLOBAL block = GlobalAlloc(flags, bytes);
-  if (block != nullptr) handedOut.fetch_add(1, std::memory_order_relaxed);
+  if (block != nullptr) test_points::BlockAllocated();
   return block;
 }
 
 void* LockGlobalBlock(HGLOBAL block) {
-  if (faults::AllocationShouldFail()) return nullptr;
+  if (test_points::LockFails()) return nullptr;
   return GlobalLock(block);
 }
 
 void FreeGlobalBlock(HGLOBAL block) {
-  handedOut.fetch_sub(1, std::memory_order_relaxed);
+  test_points::BlockFreed();
   GlobalFree(block);
 }
-
-long GlobalBlocksHandedOut() { return handedOut.load(std::memory_order_relaxed); }
 
 }  // namespace inisections

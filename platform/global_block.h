@@ -1,6 +1,7 @@
 // Result blocks come from the platform's global memory; this is the one
 // place that asks for them and gives back those the host never sees, so
-// tests can make a request fail and count the blocks the library holds.
+// that the test build can make a request fail and count the blocks the
+// library holds.
 #pragma once
 
 #include "platform/platform.h"
@@ -8,12 +9,8 @@
 namespace inisections {
 
 HGLOBAL AllocateGlobalBlock(UINT flags, SIZE_T bytes);
-// Locking a movable block can fail like an allocation: tests count it as one.
+// Locking a movable block can fail as an allocation can.
 void* LockGlobalBlock(HGLOBAL block);
 void FreeGlobalBlock(HGLOBAL block);
-
-// Blocks allocated and not freed here: the ones handed to hosts, plus any
-// the library lost.
-long GlobalBlocksHandedOut();
 
 }  // namespace inisections

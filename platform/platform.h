@@ -1,7 +1,11 @@
-// The one seam between the library and the operating system. On Windows the
-// library calls kernel32 itself; elsewhere it calls our stand-ins, declared
-// here with the same names and signatures. Nothing else includes a Windows
-// header or asks which platform it is on.
+// The library meets the operating system at two seams. This header is the
+// first: the kernel32-shaped calls (global memory, locale, name comparison,
+// the private-profile request), which on Windows are kernel32's own and
+// elsewhere our stand-ins, declared here with the same names and
+// signatures. The second is ProfileSource (platform/profile_source.h), where
+// every profile request of a call turns; each platform fills it in once.
+// Nothing but this header includes a Windows header or asks which platform
+// it is on.
 #pragma once
 
 #include <cstddef>
@@ -37,6 +41,7 @@ using HGLOBAL = void*;
 constexpr UINT GMEM_MOVEABLE = 0x0002;
 constexpr UINT GMEM_ZEROINIT = 0x0040;
 constexpr UINT GMEM_LOCKCOUNT = 0x00FF;
+constexpr UINT GMEM_INVALID_HANDLE = 0x8000;
 constexpr LCTYPE LOCALE_SLIST = 0x000C;
 constexpr LCID LOCALE_USER_DEFAULT = 0x0400;
 constexpr DWORD NORM_IGNORECASE = 0x00000001;
@@ -64,6 +69,8 @@ int LCMapStringA(LCID locale, DWORD flags, const char* source, int sourceLength,
                  int targetLength);
 BOOL IsDBCSLeadByte(BYTE c);
 
+// The library asks ProfileSource instead; the portable request is in the
+// test library only, for the benchmarks that time the bare requests.
 DWORD GetPrivateProfileStringA(const char* section, const char* key, const char* defaultValue,
                                char* buffer, DWORD size, const char* fileName);
 }

@@ -61,8 +61,7 @@ SIZE_T GlobalSize(HGLOBAL handle) {
 
 UINT GlobalFlags(HGLOBAL handle) {
   Block* block = blockOf(handle);
-  return block == nullptr ? 0x8000 /* GMEM_INVALID_HANDLE */
-                          : block->lockCount;
+  return block == nullptr ? GMEM_INVALID_HANDLE : block->lockCount;
 }
 
 HGLOBAL GlobalFree(HGLOBAL handle) {

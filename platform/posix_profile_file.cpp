@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/fault_injection.h"
 #include "reader/reader_limits.h"
+#include "testing/test_points.h"
 
 namespace inisections::profile {
 namespace {
@@ -29,16 +29,19 @@ class FileDescriptor {
   int fd_;
 };
 
-// Reads to the end; a file that shrinks while it is read gives what was read.
-// A file that grows past the limit while it is read counts as unreadable.
-bool readAll(int fd, std::string& bytes, std::size_t expected) {
-  // One spare byte: the read that finds the end then needs no larger buffer.
-  bytes.resize(expected + 1);
+}  // namespace
+
+bool ReadToEnd(int fd, std::string& bytes, std::size_t expected, std::size_t limit) {
+  // The buffer ends one byte past what is expected, and never more than one
+  // byte past the limit: the read that finds the end then needs no larger
+  // buffer, and a file that holds more than the limit fills it.
+  const std::size_t ceiling = limit + 1;
+  bytes.resize(std::min(expected, limit) + 1);
   std::size_t used = 0;
   for (;;) {
     if (used == bytes.size()) {
-      if (bytes.size() > kMaxProfileFileBytes) return false;
-      bytes.resize(std::min(kMaxProfileFileBytes, bytes.size() + bytes.size() / 2 + 4096));
+      if (used == ceiling) return false;
+      bytes.resize(std::min(ceiling, bytes.size() + bytes.size() / 2 + 4096));
     }
     const ssize_t got = ::read(fd, &bytes[used], bytes.size() - used);
     if (got < 0) {
@@ -52,23 +55,13 @@ bool readAll(int fd, std::string& bytes, std::size_t expected) {
   return true;
 }
 
-int openFile(const char* path, int flags) { return ::open(path, flags); }
-
-OpenFunction openFunction = openFile;
-
-}  // namespace
-
-OpenFunction SetOpenFunctionForTesting(OpenFunction open) {
-  const OpenFunction previous = openFunction;
-  openFunction = open ? open : openFile;
-  return previous;
-}
-
 std::shared_ptr<const ParsedProfile> LoadProfileFile(const char* fileName) {
-  if (faults::AllocationShouldFail()) throw std::bad_alloc();
+  if (test_points::FileLoadFails()) throw std::bad_alloc();
   // O_NONBLOCK keeps open() from waiting for a writer on a FIFO; such a file
   // is refused below anyway.
-  FileDescriptor fd(openFunction(fileName, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  const int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+  const test_points::OpenFunction replaced = test_points::ReplacedOpen();
+  FileDescriptor fd(replaced != nullptr ? replaced(fileName, flags) : ::open(fileName, flags));
   if (fd.get() < 0) {
     if (errno == ENOENT || errno == ENOTDIR) return ParseProfile({});
     return nullptr;
@@ -77,7 +70,8 @@ std::shared_ptr<const ParsedProfile> LoadProfileFile(const char* fileName) {
   if (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) return nullptr;
   if (static_cast<std::uint64_t>(status.st_size) > kMaxProfileFileBytes) return nullptr;
   std::string bytes;
-  if (!readAll(fd.get(), bytes, static_cast<std::size_t>(status.st_size))) return nullptr;
+  if (!ReadToEnd(fd.get(), bytes, static_cast<std::size_t>(status.st_size), kMaxProfileFileBytes))
+    return nullptr;
   return ParseProfile(bytes);
 }
 

@@ -1,7 +1,9 @@
 // Opens an INI file for the portable reader: read-only, regular files only.
 #pragma once
 
+#include <cstddef>
 #include <memory>
+#include <string>
 
 #include "reader/profile_reader.h"
 
@@ -14,9 +16,10 @@ namespace inisections::profile {
 // to the current directory.
 std::shared_ptr<const ParsedProfile> LoadProfileFile(const char* fileName);
 
-// The open() the reader calls, so that tests can see the flags it passes.
-using OpenFunction = int (*)(const char* path, int flags);
-// Returns the function it replaces.
-OpenFunction SetOpenFunctionForTesting(OpenFunction open);
+// Reads fd to its end into bytes, expecting about expected bytes (the size
+// fstat gave). A file that shrinks while it is read gives what was read; one
+// that holds more than limit bytes, even if it grew past the limit only
+// while it was read, gives false, as does a read error.
+bool ReadToEnd(int fd, std::string& bytes, std::size_t expected, std::size_t limit);
 
 }  // namespace inisections::profile

@@ -1,8 +1,9 @@
 // The private-profile service as one call of the library sees it: every
-// request goes to one INI file, named exactly as the script passed it.
-// On Windows each request goes to kernel32; the portable build reads and
-// parses the file once, at the first request, and answers the rest of the
-// call from that, with the same answers separate requests would give.
+// request goes to one INI file, named exactly as the script passed it. Each
+// platform fills in this interface once: on Windows each request goes to
+// kernel32; the portable build reads and parses the file once, at the first
+// request, and answers the rest of the call from that, with the same answers
+// separate requests would give.
 #pragma once
 
 #include <memory>
@@ -15,24 +16,20 @@ namespace inisections {
 
 class ProfileSource {
  public:
-  explicit ProfileSource(std::string fileName) : fileName_(std::move(fileName)) {}
+  // The platform's source for one file; it touches the file only when asked
+  // to read. Throws std::bad_alloc only.
+  static std::unique_ptr<ProfileSource> ForFile(std::string fileName);
+
+  virtual ~ProfileSource() = default;
 
   // GetPrivateProfileStringA's contract, for this file.
-  DWORD Read(const char* section, const char* key, const char* defaultValue, char* buffer,
-             DWORD size);
+  virtual DWORD Read(const char* section, const char* key, const char* defaultValue, char* buffer,
+                     DWORD size) = 0;
 
   // The section's listed names with their values in one step, as the
   // key-name request and one value request per name would give them; false
   // where every request has to go to the platform's service (Windows).
-  bool ReadSectionPairs(const std::string& section, profile::PairVisitor& visitor);
-
- private:
-  void load();  // portable build: the file, read once
-
-  std::string fileName_;
-  // Portable build only: the file as read at the first request.
-  bool loaded_ = false;
-  std::shared_ptr<const profile::ParsedProfile> parsed_;
+  virtual bool ReadSectionPairs(const std::string& section, profile::PairVisitor& visitor) = 0;
 };
 
 }  // namespace inisections

@@ -2,23 +2,41 @@
 #include "platform/profile_source.h"
 
 namespace inisections {
+namespace {
 
-void ProfileSource::load() {
-  if (loaded_) return;
-  parsed_ = profile::LoadProfileFile(fileName_.c_str());
-  loaded_ = true;
-}
+class PortableProfileSource final : public ProfileSource {
+ public:
+  explicit PortableProfileSource(std::string fileName) : fileName_(std::move(fileName)) {}
 
-DWORD ProfileSource::Read(const char* section, const char* key, const char* defaultValue,
-                          char* buffer, DWORD size) {
-  load();
-  return profile::ReadProfileString(parsed_.get(), section, key, defaultValue, buffer, size);
-}
+  DWORD Read(const char* section, const char* key, const char* defaultValue, char* buffer,
+             DWORD size) override {
+    load();
+    return profile::ReadProfileString(parsed_.get(), section, key, defaultValue, buffer, size);
+  }
 
-bool ProfileSource::ReadSectionPairs(const std::string& section, profile::PairVisitor& visitor) {
-  load();
-  profile::ReadSectionPairs(parsed_.get(), section.c_str(), visitor);
-  return true;
+  bool ReadSectionPairs(const std::string& section, profile::PairVisitor& visitor) override {
+    load();
+    profile::ReadSectionPairs(parsed_.get(), section.c_str(), visitor);
+    return true;
+  }
+
+ private:
+  // The file, read once: at the first request.
+  void load() {
+    if (loaded_) return;
+    parsed_ = profile::LoadProfileFile(fileName_.c_str());
+    loaded_ = true;
+  }
+
+  std::string fileName_;
+  bool loaded_ = false;
+  std::shared_ptr<const profile::ParsedProfile> parsed_;
+};
+
+}  // namespace
+
+std::unique_ptr<ProfileSource> ProfileSource::ForFile(std::string fileName) {
+  return std::make_unique<PortableProfileSource>(std::move(fileName));
 }
 
 }  // namespace inisections

@@ -38,6 +38,7 @@ void BindHost(const THostContext* context) {
   bound.store(true, std::memory_order_release);
 }
 
+#if defined(INISECTIONS_TEST_BUILD)
 const THostContext& HostBinding() { return binding; }
 
 const TOrvVariable* HostAccessor() { return accessor; }
@@ -48,3 +49,4 @@ void ResetHostBindingForTesting() {
   binding = THostContext{};
   bound.store(false, std::memory_order_release);
 }
+#endif

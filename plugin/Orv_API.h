@@ -26,8 +26,10 @@ class TOrvVariable : public TObject {
 // exactly once.
 void BindHost(const THostContext* context);
 
-// For tests: the binding as it stands.
+#if defined(INISECTIONS_TEST_BUILD)
+// The test build's view of the binding as it stands, and its way back to
+// the state of a fresh load; the shipped library has neither.
 const THostContext& HostBinding();
 const TOrvVariable* HostAccessor();
-// For tests of the static library: back to the state of a fresh load.
 void ResetHostBindingForTesting();
+#endif

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "functions/exports.h"
-#include "platform/fault_injection.h"
 #include "plugin/Orv_API.h"
+#include "testing/fault_injection.h"
 #include "tests/support/result_block.h"
 #include "tests/support/test_files.h"
 
@@ -76,7 +76,7 @@ TEST_F(BindHostTest, BindingSurvivesFailedFirstCall) {
   for (long nth = 1;; ++nth) {
     ASSERT_LT(nth, 100) << "no allocation failure gave the error marker";
     ResetHostBindingForTesting();
-    inisections::faults::ArmAllocationFailure(nth);
+    inisections::faults::ArmFailure(nth);
     HGLOBAL block = GetSectionNames(&host, ini.path().c_str());
     inisections::faults::Disarm();
     const auto text = TakeText(block);

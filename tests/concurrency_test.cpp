@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "functions/exports.h"
+#include "tests/support/library_calls.h"
 #include "tests/support/result_block.h"
 #include "tests/support/test_files.h"
 
 namespace {
 
-const THostContext kHost{0, 7, 1, {}};
 constexpr int kStressThreads = 16;
 constexpr int kStressCallsPerThread = INISECTIONS_STRESS_CALLS;
 
@@ -27,9 +27,9 @@ TEST(Concurrency, ManyThreadsGetSingleThreadedAnswers) {
   std::vector<Call> calls = {
       {&first, nullptr, ""}, {&first, "a", ""}, {&second, nullptr, ""}, {&second, "main", ""}};
   for (Call& call : calls) {
-    const HGLOBAL block = call.section
-                              ? GetSectionValues(&kHost, call.file->path().c_str(), call.section)
-                              : GetSectionNames(&kHost, call.file->path().c_str());
+    const HGLOBAL block =
+        call.section ? GetSectionValues(&kTestHost, call.file->path().c_str(), call.section)
+                     : GetSectionNames(&kTestHost, call.file->path().c_str());
     call.expected = TakeText(block).value_or("null");
   }
   ASSERT_EQ(calls[1].expected, "[\"X=1\",\"y=2\"]");
@@ -42,8 +42,8 @@ TEST(Concurrency, ManyThreadsGetSingleThreadedAnswers) {
         // Half the threads share one file, the others alternate files.
         const Call& call = calls[(t % 2 ? i : 2 * (i % 2)) % calls.size()];
         const HGLOBAL block =
-            call.section ? GetSectionValues(&kHost, call.file->path().c_str(), call.section)
-                         : GetSectionNames(&kHost, call.file->path().c_str());
+            call.section ? GetSectionValues(&kTestHost, call.file->path().c_str(), call.section)
+                         : GetSectionNames(&kTestHost, call.file->path().c_str());
         if (TakeText(block).value_or("null") != call.expected) ++mismatches;
       }
     });

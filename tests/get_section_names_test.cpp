@@ -4,16 +4,11 @@
 
 #include "functions/exports.h"
 #include "tests/support/allocation_failures.h"
+#include "tests/support/library_calls.h"
 #include "tests/support/result_block.h"
 #include "tests/support/test_files.h"
 
 namespace {
-
-const THostContext kHost{0, 7, 1, {}};
-
-std::optional<std::string> sectionNames(const char* file) {
-  return TakeText(GetSectionNames(&kHost, file));
-}
 
 std::string manySections(int count, std::string& literal) {
   std::string file;
@@ -47,16 +42,16 @@ TEST(GetSectionNames, ListsSectionsInFileOrder) {
   for (const NamesCase& c : kNamesCases) {
     SCOPED_TRACE(c.name);
     const TempFile ini(c.file);
-    EXPECT_EQ(sectionNames(ini.path().c_str()), c.expected);
+    EXPECT_EQ(SectionNames(ini.path().c_str()), c.expected);
   }
 }
 
 TEST(GetSectionNames, MissingOrUnnamedFileGivesEmptyList) {
   const TempFile ini("[x]\n");
   const std::string missing = ini.path() + ".missing";
-  EXPECT_EQ(sectionNames(missing.c_str()), "[]");
-  EXPECT_EQ(sectionNames(nullptr), "[]");
-  EXPECT_EQ(sectionNames(""), "[]");
+  EXPECT_EQ(SectionNames(missing.c_str()), "[]");
+  EXPECT_EQ(SectionNames(nullptr), "[]");
+  EXPECT_EQ(SectionNames(""), "[]");
 }
 
 // The service's buffer is 16384 bytes at first; larger listings are asked
@@ -66,7 +61,7 @@ TEST(GetSectionNames, ListingLargerThanFirstBufferIsComplete) {
     SCOPED_TRACE(count);
     std::string expected;
     const TempFile ini(manySections(count, expected));
-    EXPECT_EQ(sectionNames(ini.path().c_str()), expected);
+    EXPECT_EQ(SectionNames(ini.path().c_str()), expected);
   }
 }
 
@@ -75,7 +70,7 @@ TEST(GetSectionNames, ListingLargerThanFirstBufferIsComplete) {
 TEST(GetSectionNames, EveryAllocationFailureGivesSoundAnswer) {
   const TempFile ini("[Main]\nx=1\n[Extra]\n");
   bool sawError = false, sawNull = false;
-  ForEachAllocationFailure([&] { return GetSectionNames(&kHost, ini.path().c_str()); },
+  ForEachAllocationFailure([&] { return GetSectionNames(&kTestHost, ini.path().c_str()); },
                            [&](const std::optional<std::string>& text) {
                              if (!text) {
                                sawNull = true;

@@ -4,16 +4,11 @@
 
 #include "functions/exports.h"
 #include "tests/support/allocation_failures.h"
+#include "tests/support/library_calls.h"
 #include "tests/support/result_block.h"
 #include "tests/support/test_files.h"
 
 namespace {
-
-const THostContext kHost{0, 7, 1, {}};
-
-std::optional<std::string> sectionValues(const std::string& file, const char* section) {
-  return TakeText(GetSectionValues(&kHost, file.c_str(), section));
-}
 
 struct ValuesCase {
   const char* name;
@@ -54,14 +49,14 @@ TEST(GetSectionValues, ListsNameValueLines) {
   for (const ValuesCase& c : kValuesCases) {
     SCOPED_TRACE(c.name);
     const TempFile ini(c.file);
-    EXPECT_EQ(sectionValues(ini.path(), c.section), c.expected);
+    EXPECT_EQ(SectionValues(ini.path(), c.section), c.expected);
   }
 }
 
 TEST(GetSectionValues, MissingFileGivesEmptyList) {
   const TempFile ini("[s]\r\nA=1\r\n");
-  EXPECT_EQ(sectionValues(ini.path() + ".missing", "s"), "[]");
-  EXPECT_EQ(TakeText(GetSectionValues(&kHost, nullptr, "s")), "[]");
+  EXPECT_EQ(SectionValues(ini.path() + ".missing", "s"), "[]");
+  EXPECT_EQ(TakeText(GetSectionValues(&kTestHost, nullptr, "s")), "[]");
 }
 
 // Values and key listings are never cut to the first buffer's size.
@@ -70,7 +65,7 @@ TEST(GetSectionValues, LongValuesAndLongKeyListsAreWhole) {
     SCOPED_TRACE("value of " + std::to_string(length) + " bytes");
     const std::string value(length, 'v');
     const TempFile ini("[s]\r\nk=" + value + "\r\n");
-    EXPECT_EQ(sectionValues(ini.path(), "s"), "[\"k=" + value + "\"]");
+    EXPECT_EQ(SectionValues(ini.path(), "s"), "[\"k=" + value + "\"]");
   }
   for (int count : {1000, 1200, 3000}) {
     SCOPED_TRACE(std::to_string(count) + " keys");
@@ -81,13 +76,13 @@ TEST(GetSectionValues, LongValuesAndLongKeyListsAreWhole) {
       expected += (i ? ",\"" : "\"") + line + "\"";
     }
     const TempFile ini(file);
-    EXPECT_EQ(sectionValues(ini.path(), "s"), expected + "]");
+    EXPECT_EQ(SectionValues(ini.path(), "s"), expected + "]");
   }
 }
 
 TEST(GetSectionValues, EveryAllocationFailureGivesSoundAnswer) {
   const TempFile ini("[s]\r\nA=1\r\nB=2\r\na=3\r\n");
-  ForEachAllocationFailure([&] { return GetSectionValues(&kHost, ini.path().c_str(), "s"); },
+  ForEachAllocationFailure([&] { return GetSectionValues(&kTestHost, ini.path().c_str(), "s"); },
                            [](const std::optional<std::string>& text) {
                              if (text && *text != "#Err") {
                                EXPECT_EQ(*text, "[\"a=1\",\"B=2\"]");
@@ -112,11 +107,11 @@ TEST(GetSectionValues, HostileFilesGetAnAnswer) {
     SCOPED_TRACE(c.name);
     const TempFile ini(c.file);
     for (const char* section : {"s", "", static_cast<const char*>(nullptr)}) {
-      const auto text = sectionValues(ini.path(), section);
+      const auto text = SectionValues(ini.path(), section);
       ASSERT_TRUE(text);
       EXPECT_TRUE(*text == "#Err" || (text->front() == '[' && text->back() == ']'));
     }
-    const auto names = TakeText(GetSectionNames(&kHost, ini.path().c_str()));
+    const auto names = TakeText(GetSectionNames(&kTestHost, ini.path().c_str()));
     ASSERT_TRUE(names);
     EXPECT_TRUE(names->front() == '[' && names->back() == ']');
   }

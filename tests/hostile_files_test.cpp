@@ -15,23 +15,16 @@
 #include "functions/exports.h"
 #include "platform/posix_profile_file.h"
 #include "reader/reader_limits.h"
+#include "testing/fault_injection.h"
+#include "tests/support/library_calls.h"
 #include "tests/support/result_block.h"
 #include "tests/support/test_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-const THostContext kHost{0, 7, 1, {}};
-
-std::string names(const std::string& path) {
-  return TakeText(GetSectionNames(&kHost, path.c_str())).value_or("null");
-}
-std::string values(const std::string& path, const char* section) {
-  return TakeText(GetSectionValues(&kHost, path.c_str(), section)).value_or("null");
-}
-
-bool isList(const std::string& text) {
-  return text.size() >= 2 && text.front() == '[' && text.back() == ']';
+bool isList(const std::optional<std::string>& text) {
+  return text && text->size() >= 2 && text->front() == '[' && text->back() == ']';
 }
 
 class HostileFiles : public testing::Test {
@@ -52,8 +45,8 @@ TEST_F(HostileFiles, FilesThatAreNotRegularReadAsEmpty) {
   for (const std::string& file : {fifo, directory_.string(), std::string("/dev/zero"),
                                   std::string("/dev/urandom"), std::string("/dev/null")}) {
     SCOPED_TRACE(file);
-    EXPECT_EQ(names(file), "[]");
-    EXPECT_EQ(values(file, "s"), "[]");
+    EXPECT_EQ(SectionNames(file), "[]");
+    EXPECT_EQ(SectionValues(file, "s"), "[]");
   }
 }
 
@@ -67,16 +60,54 @@ TEST_F(HostileFiles, FileAboveTheSizeLimitReadsAsEmpty) {
     ASSERT_EQ(::ftruncate(fd, off_t{1} << 30), 0);  // 1 GB, nearly all holes
     ::close(fd);
   }
-  EXPECT_EQ(names(sparse), "[]");
-  EXPECT_EQ(values(sparse, "first"), "[]");
+  EXPECT_EQ(SectionNames(sparse), "[]");
+  EXPECT_EQ(SectionValues(sparse, "first"), "[]");
+}
+
+// A file that holds more than the limit is refused however large it was when
+// the read began: fstat's size is only what the read expects. Rows on both
+// sides of the limit, with the file as large as expected, grown since or
+// shrunk.
+TEST_F(HostileFiles, ReadPastTheLimitIsRefusedEvenIfTheFileGrew) {
+  constexpr std::size_t kLimit = 10000;
+  struct Case {
+    const char* name;
+    std::size_t bytes;     // what the file holds when it is read
+    std::size_t expected;  // what fstat said before
+    bool taken;
+  };
+  const Case cases[] = {
+      {"at the limit, as expected", kLimit, kLimit, true},
+      {"one over, grown by one", kLimit + 1, kLimit, false},
+      {"at the limit, grown from empty", kLimit, 0, true},
+      {"one over, grown from empty", kLimit + 1, 0, false},
+      {"one under, grown from a little", kLimit - 1, 100, true},
+      {"far over, grown from a little", 3 * kLimit, 100, false},
+      {"shrunk below what was expected", 5000, kLimit, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string content(c.bytes, 'x');
+    for (std::size_t i = 0; i < content.size(); i += 7) content[i] = static_cast<char>(i % 251);
+    const TempFile file(content);
+    const int fd = ::open(file.path().c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    std::string bytes;
+    const bool taken = inisections::profile::ReadToEnd(fd, bytes, c.expected, kLimit);
+    ::close(fd);
+    EXPECT_EQ(taken, c.taken);
+    if (c.taken) {
+      EXPECT_EQ(bytes, content);
+    }
+  }
 }
 
 TEST_F(HostileFiles, UnreadableFileReadsAsEmpty) {
   if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
   const TempFile ini("[s]\r\nk=v\r\n");
   ASSERT_EQ(chmod(ini.path().c_str(), 0), 0);
-  EXPECT_EQ(names(ini.path()), "[]");
-  EXPECT_EQ(values(ini.path(), "s"), "[]");
+  EXPECT_EQ(SectionNames(ini.path()), "[]");
+  EXPECT_EQ(SectionValues(ini.path(), "s"), "[]");
 }
 
 TEST_F(HostileFiles, HugeButValidFilesAreListedWhole) {
@@ -84,14 +115,14 @@ TEST_F(HostileFiles, HugeButValidFilesAreListedWhole) {
   many.reserve(12 << 20);
   for (int i = 0; i < 1000000; ++i) many += "[s" + std::to_string(i) + "]\n";
   const TempFile sections(many);
-  const std::string listed = names(sections.path());
+  const std::string listed = SectionNames(sections.path()).value_or("null");
   ASSERT_TRUE(isList(listed));
   EXPECT_EQ(listed.substr(0, 14), "[\"s0\",\"s1\",\"s2");
   EXPECT_EQ(listed.substr(listed.size() - 10), "\"s999999\"]");
 
   const std::string line(100u << 20, 'x');
   const TempFile oneLine("[s]\nk=" + line);
-  const std::string value = values(oneLine.path(), "s");
+  const std::string value = SectionValues(oneLine.path(), "s").value_or("null");
   EXPECT_EQ(value.size(), line.size() + 6);
 }
 
@@ -100,11 +131,11 @@ TEST_F(HostileFiles, OddNamesGetAnswers) {
   const std::string invalid = "\xC3\x28\xFF\xFE\xE2\x82";
   const TempFile ini("[" + longName + "]\r\n" + longName + "=1\r\n[" + invalid + "]\r\n" + invalid +
                      "=2\r\n");
-  EXPECT_EQ(names(ini.path()), "[\"" + longName + "\",\"" + invalid + "\"]");
-  EXPECT_EQ(values(ini.path(), longName.c_str()), "[\"" + longName + "=1\"]");
-  EXPECT_EQ(values(ini.path(), invalid.c_str()), "[\"" + invalid + "=2\"]");
+  EXPECT_EQ(SectionNames(ini.path()), "[\"" + longName + "\",\"" + invalid + "\"]");
+  EXPECT_EQ(SectionValues(ini.path(), longName.c_str()), "[\"" + longName + "=1\"]");
+  EXPECT_EQ(SectionValues(ini.path(), invalid.c_str()), "[\"" + invalid + "=2\"]");
   const std::string missing = path(longName.substr(0, 200).c_str());
-  EXPECT_EQ(names(missing), "[]");
+  EXPECT_EQ(SectionNames(missing), "[]");
 }
 
 // A file rewritten and truncated while calls read it: each answer is a
@@ -125,8 +156,8 @@ TEST_F(HostileFiles, FileChangedWhileItIsReadGivesLists) {
     }
   });
   for (int i = 0; i < 300; ++i) {
-    ASSERT_TRUE(isList(names(file)));
-    ASSERT_TRUE(isList(values(file, "s1")));
+    ASSERT_TRUE(isList(SectionNames(file)));
+    ASSERT_TRUE(isList(SectionValues(file, "s1")));
   }
   done = true;
   writer.join();
@@ -137,7 +168,7 @@ TEST_F(HostileFiles, SectionOfManyKeysIsListedWhole) {
   for (int i = 0; i < 100000; ++i)
     file += "key" + std::to_string(i) + "=" + std::to_string(i) + "\n";
   const TempFile ini(file);
-  const std::string listed = values(ini.path(), "s");
+  const std::string listed = SectionValues(ini.path(), "s").value_or("null");
   const std::string head = "[\"key0=0\",\"key1=1\",", tail = ",\"key99999=99999\"]";
   ASSERT_GT(listed.size(), head.size() + tail.size());
   EXPECT_EQ(listed.substr(0, head.size()), head);
@@ -157,9 +188,9 @@ TEST_F(HostileFiles, ReaderOpensReadOnly) {
   const TempFile ini("[s]\r\nk=v\r\n");
   openFlagsSeen.clear();
   const auto previous = inisections::profile::SetOpenFunctionForTesting(recordOpen);
-  names(ini.path());
-  values(ini.path(), "s");
-  names(path("missing.ini"));
+  SectionNames(ini.path());
+  SectionValues(ini.path(), "s");
+  SectionNames(path("missing.ini"));
   inisections::profile::SetOpenFunctionForTesting(previous);
   ASSERT_EQ(openFlagsSeen.size(), 3u);
   for (int flags : openFlagsSeen) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "functions/name_comparison.h"
+#include "testing/reference_lookups.h"
 #include "tests/support/name_folds.h"
 #include "tests/support/test_files.h"
 

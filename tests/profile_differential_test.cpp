@@ -16,6 +16,7 @@
 
 #include "platform/platform.h"
 #include "reader/profile_reader.h"
+#include "tests/support/test_files.h"
 
 namespace {
 
@@ -373,18 +374,6 @@ class RandomIni {
   bool utf_ = false;
 };
 
-std::string ReadFile(const std::string& path) {
-  std::string bytes;
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return bytes;
-  char chunk[4096];
-  for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;) {
-    bytes.append(chunk, n);
-  }
-  std::fclose(f);
-  return bytes;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -403,7 +392,7 @@ int main(int argc, char** argv) {
   if (search != INVALID_HANDLE_VALUE) {
     do {
       const std::string path = fixtureDir + "\\" + found.cFileName;
-      comparer.CompareFile(ReadFile(path), "fixture " + path, names);
+      comparer.CompareFile(ReadFileBytes(path), "fixture " + path, names);
       ++fixtures;
     } while (FindNextFileA(search, &found));
     FindClose(search);

@@ -4,17 +4,19 @@
 #include "reader/profile_reader.h"
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "gtest/gtest.h"
+#include "tests/support/test_files.h"
 
 namespace inisections::profile {
 namespace {
 
 using namespace std::string_literals;
-using namespace std::string_view_literals;
 
 constexpr unsigned kGuard = 8;
 
@@ -50,104 +52,33 @@ void CheckRows(const std::vector<Row>& rows) {
   }
 }
 
-constexpr std::string_view kLineEnds =
-    "a=1\x0D"
-    "b=2\x0A"
-    "\x0D"
-    "c=3\x0D\x0D\x0A"
-    "[s]\x0Dk=4\x0D\x0A"
-    "[t]\x0A"
-    "k=5"sv;
-constexpr std::string_view kBlanks =
-    "[\x09 s \x0B]\x1A\x0A"
-    " \x0C k \x09= \x1Av \x09\x1A\x0A"
-    "\xA0n\xA0=\xA0w\xA0\x0A"sv;
-constexpr std::string_view kHeaders =
-    "[a]b]c\x0A"
-    "k=1\x0A"
-    "[open\x0A"
-    "j=2\x0A"
-    "[q=3\x0A"
-    "  [ sp ]  tail\x0A"
-    "z=4\x0A"sv;
-constexpr std::string_view kEmptyNames =
-    "top=1\x0A"
-    "=e1\x0A"
-    "=e2\x0A"
-    "[]\x0A"
-    "hidden=2\x0A"
-    "[s]\x0A"
-    "=first\x0A"
-    "k=3\x0A"sv;
-constexpr std::string_view kRepeats =
-    "[S]\x0A"
-    "k=1\x0A"
-    "K=2\x0A"
-    "noeq\x0A"
-    "[s]\x0A"
-    "k=3\x0A"
-    "j=4\x0A"
-    "[x]\x0A"
-    "noeq\x0A"
-    "noeq=5\x0A"sv;
-constexpr std::string_view kComments =
-    "[s]\x0A"
-    ";c=1\x0A"
-    "#h=2\x0A"
-    "plain\x0A"
-    "k=3\x0A"sv;
-constexpr std::string_view kQuotes =
-    "[s]\x0A"
-    "sq='abc'\x0A"
-    "dq=\"abc\"\x0A"
-    "one='\x0A"
-    "pair=''\x0A"
-    "mixed=\"a'\x0A"
-    "inner=a'b'\x0A"
-    "spaced= 'x' \x0A"sv;
-constexpr std::string_view kCase =
-    "[Sect\xC4]\x0A"
-    "Key=1\x0A"
-    "[sect\xE4]\x0A"
-    "Key=2\x0A"sv;
-constexpr std::string_view kNul =
-    "[s]\x0A"
-    "k\x00j=1\x0A"
-    "v=a\x00"
-    "b\x0A"
-    "[a\x00"
-    "b]\x0A"
-    "n=2\x0A"
-    "[\x00x]\x0A"
-    "m=3\x0A"sv;
-constexpr std::string_view kList =
-    "[ab]\x0A"
-    "x=1\x0A"
-    "[cd]\x0A"sv;
-constexpr std::string_view kKeys =
-    "[s]\x0A"
-    "ab=1\x0A"
-    "cd=2\x0A"
-    "#e=3\x0A"sv;
-constexpr std::string_view kUtf8 =
-    "\xEF\xBB\xBF[s]\x0A"
-    "k=\xC3\xA4\xE2\x82\xAC\xC4\x80\xF0\x9F\x98\x80\x0A"
-    "\xC3\x84=1\x0A"
-    "\xC4\x80=2\x0A"
-    "fw\xEF\xBC\x9Dv\x0A"
-    "sp=a\xE3\x80\x80\x0A"
-    "bad=\xFF|\xC3|\xE2\x82|\xED\xA0\x80|\x0A"sv;
-constexpr std::string_view kUtf16Le =
-    "\xFF\xFE[\x00s\x00]\x00\x0D\x00\x0A"
-    "\x00k\x00=\x00\xE4\x00\x00\x01\x0D\x00\x0A"
-    "\x00[\x00"
-    "0\x01]\x00\x0D\x00\x0A"
-    "\x00j\x00=\x00"
-    "1\x00\x0D\x00\x0A"
-    "\x00"sv;
-constexpr std::string_view kUtf16Be =
-    "\xFE\xFF\x00[\x00s\x00]\x00\x0D\x00\x0A"
-    "\x00k\x00=\x00\xE4\x01\x00\x00\x0D\x00\x0A"sv;
+// The files are the fixtures under reader/, which the Windows build also
+// hands to kernel32 and to our reader to compare their answers.
+std::string readerFixture(const char* name) {
+  const std::string bytes = ReadFileBytes(FixturePath(std::string("reader/") + name));
+  if (bytes.empty()) {
+    std::fprintf(stderr, "fixture reader/%s is missing or empty\n", name);
+    std::abort();
+  }
+  return bytes;
+}
+
+const std::string kLineEnds = readerFixture("line_ends.ini");
+const std::string kBlanks = readerFixture("blanks.ini");
+const std::string kHeaders = readerFixture("headers.ini");
+const std::string kEmptyNames = readerFixture("empty_names.ini");
+const std::string kRepeats = readerFixture("repeats.ini");
+const std::string kComments = readerFixture("comments.ini");
+const std::string kQuotes = readerFixture("quotes.ini");
+const std::string kCase = readerFixture("case.ini");
+// Not "nul.ini": Windows, and Wine, open that name as the NUL device, which
+// reads as an empty file.
+const std::string kNul = readerFixture("nul_bytes.ini");
+const std::string kList = readerFixture("list.ini");
+const std::string kKeys = readerFixture("keys.ini");
+const std::string kUtf8 = readerFixture("utf8.ini");
+const std::string kUtf16Le = readerFixture("utf16_le.ini");
+const std::string kUtf16Be = readerFixture("utf16_be.ini");
 
 // Any run of CR and LF ends a line, a lone CR too.
 TEST(ProfileReaderTest, LineEnds) {

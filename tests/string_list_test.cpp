@@ -6,27 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "functions/name_comparison.h"
+#include "testing/reference_lookups.h"
 
 namespace {
-
-using inisections::NamePartLength;
-using inisections::NamesEqual;
 
 // The plain merge: a linear lookup of the name part before every set. The
 // library must give exactly its results.
 std::vector<std::string> linearMerge(const std::vector<std::pair<std::string, std::string>>& keys) {
   std::vector<std::string> lines;
   for (const auto& [name, value] : keys) {
-    std::size_t found = lines.size();
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-      const std::size_t length = NamePartLength(lines[i]);
-      if (length != std::string::npos &&
-          NamesEqual(std::string_view(lines[i]).substr(0, length), name)) {
-        found = i;
-        break;
-      }
-    }
+    const std::size_t found = inisections::IndexOfName(lines, name);
     if (!value.empty()) {
       if (found == lines.size()) lines.emplace_back();
       lines[found] = name + "=" + value;
@@ -72,20 +61,25 @@ TEST(StringList, NameValueSetter) {
   }
 }
 
-TEST(StringList, IndexOfNameFindsFirstEqualNamePart) {
+// Lines added whole may share a name; the setter finds the first of them,
+// and once that one is deleted, the next.
+TEST(StringList, SetterFindsFirstEqualNamePartOfAddedLines) {
   TStringList list;
   list.Add("alpha=1");
   list.Add("no equals sign");
   list.Add("Beta=2");
   list.Add("beta=3");
-  EXPECT_EQ(list.IndexOfName("BETA"), 2u);
-  EXPECT_EQ(list.IndexOfName("alpha"), 0u);
-  EXPECT_EQ(list.IndexOfName("no equals sign"), TStringList::npos);
-  EXPECT_EQ(list.IndexOfName("gamma"), TStringList::npos);
-  // Deleting the first of two equal names lets the second answer.
+  list.SetValue("BETA", "4");
+  list.SetValue("no equals sign", "5");
+  EXPECT_EQ(list.Count(), 5u);
+  EXPECT_EQ(list.Lines(), (std::vector<std::string>{"alpha=1", "no equals sign", "BETA=4", "beta=3",
+                                                    "no equals sign=5"}));
   list.SetValue("beta", "");
-  EXPECT_EQ(list.Lines(), (std::vector<std::string>{"alpha=1", "no equals sign", "beta=3"}));
-  EXPECT_EQ(list.IndexOfName("Beta"), 2u);
+  EXPECT_EQ(list.Count(), 4u);
+  list.SetValue("Beta", "6");
+  EXPECT_EQ(list.Lines(),
+            (std::vector<std::string>{"alpha=1", "no equals sign", "Beta=6", "no equals sign=5"}));
+  EXPECT_EQ(list[2], "Beta=6");
 }
 
 // Random key sequences with case variants, repeats and empty values.

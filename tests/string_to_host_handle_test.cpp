@@ -3,9 +3,9 @@
 #include <cstring>
 #include <string>
 
-#include "platform/fault_injection.h"
 #include "platform/global_block.h"
 #include "plugin/Orv_Expose.h"
+#include "testing/fault_injection.h"
 #include "tests/support/result_block.h"
 
 namespace {
@@ -58,7 +58,7 @@ TEST(StringToHostHandle, FailedHandOffGivesNullHandleAndKeepsNoBlock) {
   for (long step : {1, 2}) {
     SCOPED_TRACE(step == 1 ? "allocation fails" : "lock fails");
     const long blocksBefore = inisections::GlobalBlocksHandedOut();
-    inisections::faults::ArmAllocationFailure(step);
+    inisections::faults::ArmFailure(step);
     HGLOBAL block = StringToHostHandle("[\"alpha\"]");
     inisections::faults::Disarm();
     EXPECT_EQ(block, nullptr);

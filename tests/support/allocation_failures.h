@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "platform/fault_injection.h"
 #include "platform/global_block.h"
 #include "platform/platform.h"
+#include "testing/fault_injection.h"
 #include "tests/support/result_block.h"
 
 #ifdef INISECTIONS_COUNTS_HEAP
@@ -34,9 +34,9 @@ void ForEachAllocationFailure(Call call, Check check) {
     ASSERT_LT(nth, 1000) << "the call never completed";
     const long liveBefore = LiveHeapBlocksOrZero();
     const long blocksBefore = inisections::GlobalBlocksHandedOut();
-    inisections::faults::ArmAllocationFailure(nth);
+    inisections::faults::ArmFailure(nth);
     const HGLOBAL block = call();
-    const long counted = inisections::faults::AllocationsCounted();
+    const long counted = inisections::faults::StepsCounted();
     inisections::faults::Disarm();
     const long liveAfter = LiveHeapBlocksOrZero();
     SCOPED_TRACE("allocation " + std::to_string(nth));

@@ -6,14 +6,14 @@
 #include <cstdlib>
 #include <new>
 
-#include "platform/fault_injection.h"
+#include "testing/fault_injection.h"
 
 namespace {
 
 std::atomic<long> liveBlocks{0};
 
 void* allocate(std::size_t bytes) {
-  if (inisections::faults::AllocationShouldFail()) throw std::bad_alloc();
+  if (inisections::test_points::AllocationFails()) throw std::bad_alloc();
   if (void* p = std::malloc(bytes ? bytes : 1)) {
     ++liveBlocks;
     return p;

@@ -1,0 +1,20 @@
+// Plain lookups the tests set the library's faster paths against: one call of
+// the platform's comparison per pair of names, one linear walk per lookup.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace inisections {
+
+// Two names compared as the platform compares key names.
+bool NamesEqual(std::string_view a, std::string_view b);
+
+// The index of the first line whose name part (up to its first "=" that is a
+// character of its own) equals name under NamesEqual; lines.size() when none
+// does.
+std::size_t IndexOfName(const std::vector<std::string>& lines, std::string_view name);
+
+}  // namespace inisections
