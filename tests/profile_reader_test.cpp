@@ -79,6 +79,13 @@ constexpr std::string_view kEmptyNames =
     "[s]\x0A"
     "=first\x0A"
     "k=3\x0A"sv;
+// "=x" is the last line of one section and "=y" the first of the next.
+constexpr std::string_view kEmptyNamesAcrossSections =
+    "[a]\x0D\x0A"
+    "=x\x0D\x0A"
+    "[b]\x0D\x0A"
+    "=y\x0D\x0A"
+    "k=1\x0D\x0A"sv;
 constexpr std::string_view kRepeats =
     "[S]\x0A"
     "k=1\x0A"
@@ -110,6 +117,15 @@ constexpr std::string_view kCase =
     "Key=1\x0A"
     "[sect\xE4]\x0A"
     "Key=2\x0A"sv;
+// The first and last letters of the ASCII range, and the bytes beside it.
+constexpr std::string_view kCaseEdges =
+    "[Zone]\x0D\x0A"
+    "key=1\x0D\x0A"
+    "Abc=2\x0D\x0A"
+    "[@]\x0D\x0A"
+    "k=3\x0D\x0A"
+    "[[]\x0D\x0A"
+    "k=4\x0D\x0A"sv;
 constexpr std::string_view kNul =
     "[s]\x0A"
     "k\x00j=1\x0A"
@@ -145,6 +161,11 @@ constexpr std::string_view kUtf16Le =
     "\x00j\x00=\x00"
     "1\x00\x0D\x00\x0A"
     "\x00"sv;
+// Odd length: one byte is left over after the last whole character.
+constexpr std::string_view kUtf16LeOdd =
+    "\xFF\xFE[\x00s\x00]\x00\x0D\x00\x0A"
+    "\x00k\x00=\x00"
+    "5\x00x"sv;
 constexpr std::string_view kUtf16Be =
     "\xFE\xFF\x00[\x00s\x00]\x00\x0D\x00\x0A"
     "\x00k\x00=\x00\xE4\x01\x00\x00\x0D\x00\x0A"sv;
@@ -199,6 +220,10 @@ TEST(ProfileReaderTest, EmptyNames) {
       {"second unnamed key dropped", kEmptyNames, "", nullptr, nullptr, 16, 5, "top\x00\x00\x00"s},
       {"list starting unnamed gives default", kEmptyNames, "s", nullptr, "D", 16, 1, "D\x00"s},
       {"unnamed key read in section", kEmptyNames, "s", "", "D", 16, 5, "first\x00"s},
+      {"unnamed key after another section's kept", kEmptyNamesAcrossSections, "b", "", "D", 16, 1,
+       "y\x00"s},
+      {"so that section's list gives default", kEmptyNamesAcrossSections, "b", nullptr, "D", 16, 1,
+       "D\x00"s},
   });
 }
 
@@ -248,6 +273,12 @@ TEST(ProfileReaderTest, Case) {
       {"ASCII letters fold", kCase, "SECT\xC4", "KEY", nullptr, 16, 1, "1\x00"s},
       {"0xC4 and 0xE4 differ", kCase, "sect\xE4", "key", nullptr, 16, 1, "2\x00"s},
       {"both listed", kCase, nullptr, nullptr, nullptr, 16, 12, "Sect\xC4\x00sect\xE4\x00\x00"s},
+      {"Z folds in a key list", kCaseEdges, "zone", nullptr, nullptr, 16, 8,
+       "key\x00"
+       "Abc\x00\x00"s},
+      {"A folds in a key name", kCaseEdges, "ZONE", "aBC", nullptr, 16, 1, "2\x00"s},
+      {"@ does not fold", kCaseEdges, "`", "k", "D", 16, 1, "D\x00"s},
+      {"[ does not fold", kCaseEdges, "{", "k", "D", 16, 1, "D\x00"s},
   });
 }
 
@@ -363,6 +394,7 @@ TEST(ProfileReaderTest, Utf16) {
       {"big endian", kUtf16Be, "s", "k", nullptr, 16, 2,
        "\xE4"
        "A\x00"s},
+      {"odd last byte reads as question mark", kUtf16LeOdd, "s", "k", nullptr, 16, 2, "5?\x00"s},
   });
 }
 
