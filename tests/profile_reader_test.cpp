@@ -117,7 +117,7 @@ constexpr std::string_view kCase =
     "Key=1\x0A"
     "[sect\xE4]\x0A"
     "Key=2\x0A"sv;
-// The first and last letters of the ASCII range, and the bytes beside it.
+// The first and last ASCII capitals, and the bytes just outside them.
 constexpr std::string_view kCaseEdges =
     "[Zone]\x0D\x0A"
     "key=1\x0D\x0A"
@@ -161,7 +161,9 @@ constexpr std::string_view kUtf16Le =
     "\x00j\x00=\x00"
     "1\x00\x0D\x00\x0A"
     "\x00"sv;
-// Odd length: one byte is left over after the last whole character.
+// Odd length: one byte is left over after the last whole character. Wine's
+// kernel32 pairs it with the byte after the file's end in memory (it
+// answered "5x" where that byte was zero), so this row is our own answer.
 constexpr std::string_view kUtf16LeOdd =
     "\xFF\xFE[\x00s\x00]\x00\x0D\x00\x0A"
     "\x00k\x00=\x00"
