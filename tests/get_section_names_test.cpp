@@ -65,23 +65,21 @@ TEST(GetSectionNames, ListingLargerThanFirstBufferIsComplete) {
   }
 }
 
-// Every allocation of a call can fail; the answer is then the normal list,
-// "#Err" or the null handle, and never anything else.
+// Every allocation of a call can fail. The copy of the file name and the
+// call's objects are made before the protected block, so their failure
+// gives the null handle; any later one "#Err", except a failed hand-off,
+// which is null again.
 TEST(GetSectionNames, EveryAllocationFailureGivesSoundAnswer) {
   const TempFile ini("[Main]\nx=1\n[Extra]\n");
-  bool sawError = false, sawNull = false;
-  ForEachAllocationFailure([&] { return GetSectionNames(&kTestHost, ini.path().c_str()); },
-                           [&](const std::optional<std::string>& text) {
-                             if (!text) {
-                               sawNull = true;
-                             } else if (*text == "#Err") {
-                               sawError = true;
-                             } else {
-                               EXPECT_EQ(*text, "[\"Main\",\"Extra\"]");
-                             }
-                           });
+  const auto call = [&] { return GetSectionNames(&kTestHost, ini.path().c_str()); };
+  const long allocations = AllocationsOfCall(call);
+  const long beforeBlock = AllocationsBeforeBlock(ini.path());
+  bool sawError = false;
+  ForEachAllocationFailure(call, [&](long nth, const std::optional<std::string>& text) {
+    sawError |=
+        CheckAnswerWhenAllocationFails(nth, allocations, beforeBlock, "[\"Main\",\"Extra\"]", text);
+  });
   EXPECT_TRUE(sawError);
-  EXPECT_TRUE(sawNull);
 }
 
 }  // namespace

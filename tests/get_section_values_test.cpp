@@ -43,6 +43,14 @@ const ValuesCase kValuesCases[] = {
     {"NulCutsNameAfterBlank", withNuls("[s]\r\nab \0x=1\r\nab=2\r\n"), "s", "[\"ab =2\",\"ab=2\"]"},
     {"NulCutsSectionAfterBlank", withNuls("[s \0x]\r\nk=1\r\n[s]\r\nk=2\r\n"), "s ", "[\"k=2\"]"},
     {"EmptySectionNeverListsSections", "[s]\r\nc=3\r\n[t]\r\n", "", "[]"},
+    // The walk of the key list ends at its first empty name.
+    {"WalkStopsAtUnnamedKey", "[s]\r\na=1\r\n=2\r\nb=3\r\n", "s", "[\"a=1\"]"},
+    // Read from the file as it is: the mark, every byte, and no line end
+    // after the last character.
+    {"Utf16FileWithoutFinalLineEnd",
+     withNuls("\xFF\xFE[\0s\0]\0\r\0\n\0k\0=\0"
+              "5\0"),
+     "s", "[\"k=5\"]"},
 };
 
 TEST(GetSectionValues, ListsNameValueLines) {
@@ -80,14 +88,20 @@ TEST(GetSectionValues, LongValuesAndLongKeyListsAreWhole) {
   }
 }
 
+// As for the names: the file name's copy and the objects come before the
+// protected block,
+// the section name's inside it, and the hand-off last.
 TEST(GetSectionValues, EveryAllocationFailureGivesSoundAnswer) {
   const TempFile ini("[s]\r\nA=1\r\nB=2\r\na=3\r\n");
-  ForEachAllocationFailure([&] { return GetSectionValues(&kTestHost, ini.path().c_str(), "s"); },
-                           [](const std::optional<std::string>& text) {
-                             if (text && *text != "#Err") {
-                               EXPECT_EQ(*text, "[\"a=1\",\"B=2\"]");
-                             }
-                           });
+  const auto call = [&] { return GetSectionValues(&kTestHost, ini.path().c_str(), "s"); };
+  const long allocations = AllocationsOfCall(call);
+  const long beforeBlock = AllocationsBeforeBlock(ini.path());
+  bool sawError = false;
+  ForEachAllocationFailure(call, [&](long nth, const std::optional<std::string>& text) {
+    sawError |=
+        CheckAnswerWhenAllocationFails(nth, allocations, beforeBlock, "[\"a=1\",\"B=2\"]", text);
+  });
+  EXPECT_TRUE(sawError);
 }
 
 // Hostile content gets an answer, never a crash or a hang.

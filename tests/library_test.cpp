@@ -39,6 +39,12 @@ std::optional<std::string> names(Plugin& plugin, const char* file) {
   return plugin.TakeResult(function(&kHost, file));
 }
 
+std::optional<std::string> values(Plugin& plugin, const char* file, const char* section) {
+  auto function = reinterpret_cast<ValuesFn>(plugin.Function("GetSectionValues"));
+  if (function == nullptr) return "no export";
+  return plugin.TakeResult(function(&kHost, file, section));
+}
+
 TEST(Library, ExportsBothFunctionsByPlainName) {
   auto plugin = load();
   ASSERT_NE(plugin, nullptr);
@@ -76,6 +82,23 @@ TEST(Library, ListSeparatorIsFixedAtLoad) {
   UseSemicolonLocale();
   EXPECT_EQ(names(*plugin, ini.path().c_str()), "[\"alpha\",\"beta\"]");
   UseCommaLocale();
+}
+
+// Names equal but for letter case share one line. Under a UTF-8 locale
+// that holds for letters beyond ASCII too ("\xC3\xA4" is the small letter of
+// "\xC3\x84"); like the separator, the locale is read anew on each load.
+TEST(Library, Utf8LettersFoldUnderUtf8Locale) {
+  const TempFile ini("[s]\r\n\xC3\xA4rger=1\r\n\xC3\x84rger=2\r\n");
+  if (!UseUtf8Locale()) GTEST_SKIP() << "no UTF-8 locale for names here";
+  auto plugin = load();
+  ASSERT_NE(plugin, nullptr);
+  EXPECT_EQ(values(*plugin, ini.path().c_str(), "s"), "[\"\xC3\x84rger=2\"]");
+  plugin.reset();
+
+  UseCommaLocale();
+  plugin = load();
+  ASSERT_NE(plugin, nullptr);
+  EXPECT_EQ(values(*plugin, ini.path().c_str(), "s"), "[\"\xC3\xA4rger=1\",\"\xC3\x84rger=2\"]");
 }
 
 // A host that loads and unloads the library again and again keeps its

@@ -17,6 +17,7 @@ namespace inisections::profile {
 namespace {
 
 using namespace std::string_literals;
+using namespace std::string_view_literals;
 
 constexpr unsigned kGuard = 8;
 
@@ -80,6 +81,31 @@ const std::string kUtf8 = readerFixture("utf8.ini");
 const std::string kUtf16Le = readerFixture("utf16_le.ini");
 const std::string kUtf16Be = readerFixture("utf16_be.ini");
 
+// Files for rows that only this test reads.
+// "=x" is the last line of one section and "=y" the first of the next.
+constexpr std::string_view kEmptyNamesAcrossSections =
+    "[a]\x0D\x0A"
+    "=x\x0D\x0A"
+    "[b]\x0D\x0A"
+    "=y\x0D\x0A"
+    "k=1\x0D\x0A"sv;
+// The first and last ASCII capitals, and the bytes just outside them.
+constexpr std::string_view kCaseEdges =
+    "[Zone]\x0D\x0A"
+    "key=1\x0D\x0A"
+    "Abc=2\x0D\x0A"
+    "[@]\x0D\x0A"
+    "k=3\x0D\x0A"
+    "[[]\x0D\x0A"
+    "k=4\x0D\x0A"sv;
+// Odd length: one byte is left over after the last whole character. Wine's
+// kernel32 pairs it with the byte after the file's end in memory (it
+// answered "5x" where that byte was zero), so this row is our own answer.
+constexpr std::string_view kUtf16LeOdd =
+    "\xFF\xFE[\x00s\x00]\x00\x0D\x00\x0A"
+    "\x00k\x00=\x00"
+    "5\x00x"sv;
+
 // Any run of CR and LF ends a line, a lone CR too.
 TEST(ProfileReaderTest, LineEnds) {
   CheckRows({
@@ -130,6 +156,10 @@ TEST(ProfileReaderTest, EmptyNames) {
       {"second unnamed key dropped", kEmptyNames, "", nullptr, nullptr, 16, 5, "top\x00\x00\x00"s},
       {"list starting unnamed gives default", kEmptyNames, "s", nullptr, "D", 16, 1, "D\x00"s},
       {"unnamed key read in section", kEmptyNames, "s", "", "D", 16, 5, "first\x00"s},
+      {"unnamed key after another section's kept", kEmptyNamesAcrossSections, "b", "", "D", 16, 1,
+       "y\x00"s},
+      {"so that section's list gives default", kEmptyNamesAcrossSections, "b", nullptr, "D", 16, 1,
+       "D\x00"s},
   });
 }
 
@@ -179,6 +209,12 @@ TEST(ProfileReaderTest, Case) {
       {"ASCII letters fold", kCase, "SECT\xC4", "KEY", nullptr, 16, 1, "1\x00"s},
       {"0xC4 and 0xE4 differ", kCase, "sect\xE4", "key", nullptr, 16, 1, "2\x00"s},
       {"both listed", kCase, nullptr, nullptr, nullptr, 16, 12, "Sect\xC4\x00sect\xE4\x00\x00"s},
+      {"Z folds in a key list", kCaseEdges, "zone", nullptr, nullptr, 16, 8,
+       "key\x00"
+       "Abc\x00\x00"s},
+      {"A folds in a key name", kCaseEdges, "ZONE", "aBC", nullptr, 16, 1, "2\x00"s},
+      {"@ does not fold", kCaseEdges, "`", "k", "D", 16, 1, "D\x00"s},
+      {"[ does not fold", kCaseEdges, "{", "k", "D", 16, 1, "D\x00"s},
   });
 }
 
@@ -294,6 +330,7 @@ TEST(ProfileReaderTest, Utf16) {
       {"big endian", kUtf16Be, "s", "k", nullptr, 16, 2,
        "\xE4"
        "A\x00"s},
+      {"odd last byte reads as question mark", kUtf16LeOdd, "s", "k", nullptr, 16, 2, "5?\x00"s},
   });
 }
 

@@ -82,6 +82,20 @@ TEST(StringList, SetterFindsFirstEqualNamePartOfAddedLines) {
   EXPECT_EQ(list[2], "Beta=6");
 }
 
+// A deletion and a re-add of the same name with no listing between them:
+// the index must then find the second of two equal names, which only the
+// deletion made the first.
+TEST(StringList, IndexFollowsDeleteThenSetWithoutListing) {
+  TStringList list;
+  list.Add("alpha=1");
+  list.Add("Beta=2");
+  list.Add("beta=3");
+  list.SetValue("alpha", "1");  // a lookup: the index is built here
+  list.SetValue("Beta", "");
+  list.SetValue("BETA", "4");
+  EXPECT_EQ(list.Lines(), (std::vector<std::string>{"alpha=1", "BETA=4"}));
+}
+
 // Random key sequences with case variants, repeats and empty values.
 TEST(StringList, IndexedMergeEqualsLinearMergeOnRandomSections) {
   // Case variants, plus names that a linguistic comparison may call equal

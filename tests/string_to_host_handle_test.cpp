@@ -42,6 +42,22 @@ TEST(StringToHostHandle, MovableUnlockedZeroFilledBlockOfLengthPlusOne) {
   }
 }
 
+// Hosts read a result block with the platform's lock calls: each lock adds
+// one to the count, and an unlock answers 0 once the count is back at 0.
+TEST(StringToHostHandle, LocksOfTheHandedBlockAreCounted) {
+  HGLOBAL block = StringToHostHandle("[\"alpha\"]");
+  ASSERT_NE(block, nullptr);
+  ASSERT_NE(GlobalLock(block), nullptr);
+  EXPECT_EQ(GlobalFlags(block) & GMEM_LOCKCOUNT, 1u);
+  ASSERT_NE(GlobalLock(block), nullptr);
+  EXPECT_EQ(GlobalFlags(block) & GMEM_LOCKCOUNT, 2u);
+  EXPECT_NE(GlobalUnlock(block), 0);
+  EXPECT_EQ(GlobalFlags(block) & GMEM_LOCKCOUNT, 1u);
+  EXPECT_EQ(GlobalUnlock(block), 0);
+  EXPECT_EQ(GlobalFlags(block) & GMEM_LOCKCOUNT, 0u);
+  GlobalFree(block);
+}
+
 TEST(StringToHostHandle, EveryCallMakesItsOwnBlock) {
   HGLOBAL first = StringToHostHandle("[\"one\"]");
   HGLOBAL second = StringToHostHandle("[\"two\"]");

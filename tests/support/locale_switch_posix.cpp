@@ -17,3 +17,14 @@ bool UseSemicolonLocale() {
 }
 
 void UseCommaLocale() { setenv("LC_ALL", "C", 1); }
+
+bool UseUtf8Locale() {
+  for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8", "de_DE.UTF-8"}) {
+    locale_t probe = newlocale(LC_CTYPE_MASK, name, static_cast<locale_t>(0));
+    if (probe == static_cast<locale_t>(0)) continue;
+    freelocale(probe);
+    setenv("LC_ALL", name, 1);
+    return true;
+  }
+  return false;
+}

@@ -9,3 +9,6 @@ const LCID original = GetThreadLocale();
 bool UseSemicolonLocale() { return SetThreadLocale(MAKELCID(0x0407, SORT_DEFAULT)) != 0; }
 
 void UseCommaLocale() { SetThreadLocale(original); }
+
+// The DLL's names are bytes of the ANSI code page in every locale.
+bool UseUtf8Locale() { return false; }
