@@ -17,6 +17,14 @@ class ProfileSource {
  public:
   explicit ProfileSource(std::string fileName) : fileName_(std::move(fileName)) {}
 
+  const std::string& FileName() const { return fileName_; }
+
+  // The length of the folder the service looks for a file name without a
+  // folder in: the Windows folder on Windows. The portable build takes such
+  // names from the current folder, and counts as Windows' own C:\windows
+  // does so that both builds refuse the same names.
+  static std::size_t WindowsFolderChars();
+
   // GetPrivateProfileStringA's contract, for this file.
   DWORD Read(const char* section, const char* key, const char* defaultValue, char* buffer,
              DWORD size);

@@ -3,6 +3,8 @@
 
 namespace inisections {
 
+std::size_t ProfileSource::WindowsFolderChars() { return sizeof("C:\\windows") - 1; }
+
 void ProfileSource::load() {
   if (loaded_) return;
   parsed_ = profile::LoadProfileFile(fileName_.c_str());
