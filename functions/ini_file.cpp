@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "functions/request_limits.h"
 #include "functions/tuning.h"
 
 namespace {
@@ -20,17 +21,37 @@ void appendNames(const std::vector<char>& buffer, TStringList& target) {
   }
 }
 
+// The service cuts what does not fit and answers size - 2 for a list read
+// from a file and for a quoted value (whose closing quote fell outside), but
+// size - 1 for a plain value and for a list it reads from the registry (the
+// sections of win.ini and system.ini that Windows keeps there). An answer
+// that close to the size is therefore asked again with a larger buffer.
+bool fits(DWORD answer, DWORD size) { return answer + 2 < size; }
+
 }  // namespace
 
-void TIniFile::readNameList(const char* section, TStringList& target) {
+bool TIniFile::mayAsk(const std::string* section, const std::string* key) {
+  if (FFileName == TFileName::Unchecked) {
+    FFileName = inisections::ServiceTakesFileName(FSource->FileName(),
+                                                  inisections::ProfileSource::WindowsFolderChars())
+                    ? TFileName::Askable
+                    : TFileName::Refused;
+  }
+  return FFileName == TFileName::Askable &&
+         (section == nullptr || inisections::ServiceTakesName(*section)) &&
+         (key == nullptr || inisections::ServiceTakesName(*key));
+}
+
+void TIniFile::readNameList(const std::string* section, TStringList& target) {
   target.Clear();
+  if (!mayAsk(section, nullptr)) return;
   std::vector<char> buffer(inisections::kNameListBufferBytes);
   for (;;) {
     const DWORD size = static_cast<DWORD>(buffer.size());
-    const DWORD answer = FSource->Read(section, nullptr, nullptr, buffer.data(), size);
+    const DWORD answer =
+        FSource->Read(section ? section->c_str() : nullptr, nullptr, nullptr, buffer.data(), size);
     if (answer == 0) return;
-    // The service cuts a list that does not fit and then answers size - 2.
-    if (answer != size - 2) break;
+    if (fits(answer, size)) break;
     buffer.assign(buffer.size() * 2, '\0');
   }
   appendNames(buffer, target);
@@ -39,16 +60,16 @@ void TIniFile::readNameList(const char* section, TStringList& target) {
 void TIniFile::ReadSections(TStringList& target) { readNameList(nullptr, target); }
 
 void TIniFile::ReadSection(const std::string& section, TStringList& target) {
-  readNameList(section.c_str(), target);
+  readNameList(&section, target);
 }
 
 std::string TIniFile::ReadString(const std::string& section, const std::string& key) {
+  if (!mayAsk(&section, &key)) return std::string();
   if (FValueBuffer.empty()) FValueBuffer.resize(inisections::kValueBufferBytes);
   for (;;) {
     const DWORD size = static_cast<DWORD>(FValueBuffer.size());
     const DWORD answer = FSource->Read(section.c_str(), key.c_str(), "", &FValueBuffer[0], size);
-    // A value that does not fit is cut to size - 1 bytes.
-    if (answer < size - 1) return std::string(FValueBuffer.data(), answer);
+    if (fits(answer, size)) return std::string(FValueBuffer.data(), answer);
     FValueBuffer.resize(FValueBuffer.size() * 2);
   }
 }
@@ -58,10 +79,12 @@ void TIniFile::ReadSectionValues(const std::string& section, TStringList& target
     explicit SetEach(TStringList& into) : list(into) {}
     void Expect(std::size_t count) override { list.Reserve(list.Count() + count); }
     void Visit(std::string_view name, std::string_view value) override {
-      list.SetValue(name, value);
+      // A listed name too long to look up reads as a key that is not found.
+      list.SetValue(name, inisections::ServiceTakesName(name) ? value : std::string_view());
     }
     TStringList& list;
   } setEach(target);
+  if (!mayAsk(&section, nullptr)) return;
   if (FSource->ReadSectionPairs(section, setEach)) return;
   TStringList names;
   ReadSection(section, names);

@@ -13,6 +13,11 @@ class TIniFile {
   explicit TIniFile(std::string fileName)
       : FSource(inisections::ProfileSource::ForFile(std::move(fileName))) {}
 
+  // Every read below asks the service only what it can take (see
+  // request_limits.h). A file name it cannot take reads as a file that
+  // cannot be opened, a section name as a section no file has, and a key
+  // name as a key that is not found; none of them reaches the service.
+
   // The file's section names, in the service's order, into target (emptied
   // first). The list is always complete: a listing that did not fit is asked
   // for again with a larger buffer.
@@ -28,9 +33,12 @@ class TIniFile {
   void ReadSectionValues(const std::string& section, TStringList& target);
 
  private:
-  void readNameList(const char* section, TStringList& target);
+  void readNameList(const std::string* section, TStringList& target);
+  bool mayAsk(const std::string* section, const std::string* key);
 
   std::unique_ptr<inisections::ProfileSource> FSource;
+  // Whether the file name may go to the service; worked out at the first read.
+  enum class TFileName { Unchecked, Askable, Refused } FFileName = TFileName::Unchecked;
   // Reused for every value request of the object.
   std::string FValueBuffer;
 };

@@ -22,6 +22,14 @@ class ProfileSource {
 
   virtual ~ProfileSource() = default;
 
+  const std::string& FileName() const { return fileName_; }
+
+  // The length of the folder the service looks for a file name without a
+  // folder in: the Windows folder on Windows. The portable build takes such
+  // names from the current folder, and counts as Windows' own C:\windows
+  // does so that both builds refuse the same names.
+  static std::size_t WindowsFolderChars();
+
   // GetPrivateProfileStringA's contract, for this file.
   virtual DWORD Read(const char* section, const char* key, const char* defaultValue, char* buffer,
                      DWORD size) = 0;
@@ -30,6 +38,11 @@ class ProfileSource {
   // key-name request and one value request per name would give them; false
   // where every request has to go to the platform's service (Windows).
   virtual bool ReadSectionPairs(const std::string& section, profile::PairVisitor& visitor) = 0;
+
+ protected:
+  explicit ProfileSource(std::string fileName) : fileName_(std::move(fileName)) {}
+
+  const std::string fileName_;
 };
 
 }  // namespace inisections

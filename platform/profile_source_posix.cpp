@@ -6,7 +6,7 @@ namespace {
 
 class PortableProfileSource final : public ProfileSource {
  public:
-  explicit PortableProfileSource(std::string fileName) : fileName_(std::move(fileName)) {}
+  explicit PortableProfileSource(std::string fileName) : ProfileSource(std::move(fileName)) {}
 
   DWORD Read(const char* section, const char* key, const char* defaultValue, char* buffer,
              DWORD size) override {
@@ -28,12 +28,13 @@ class PortableProfileSource final : public ProfileSource {
     loaded_ = true;
   }
 
-  std::string fileName_;
   bool loaded_ = false;
   std::shared_ptr<const profile::ParsedProfile> parsed_;
 };
 
 }  // namespace
+
+std::size_t ProfileSource::WindowsFolderChars() { return sizeof("C:\\windows") - 1; }
 
 std::unique_ptr<ProfileSource> ProfileSource::ForFile(std::string fileName) {
   return std::make_unique<PortableProfileSource>(std::move(fileName));

@@ -5,7 +5,7 @@ namespace {
 
 class Kernel32ProfileSource final : public ProfileSource {
  public:
-  explicit Kernel32ProfileSource(std::string fileName) : fileName_(std::move(fileName)) {}
+  explicit Kernel32ProfileSource(std::string fileName) : ProfileSource(std::move(fileName)) {}
 
   DWORD Read(const char* section, const char* key, const char* defaultValue, char* buffer,
              DWORD size) override {
@@ -14,15 +14,19 @@ class Kernel32ProfileSource final : public ProfileSource {
 
   // kernel32 answers one request at a time.
   bool ReadSectionPairs(const std::string&, profile::PairVisitor&) override { return false; }
-
- private:
-  std::string fileName_;
 };
 
 }  // namespace
 
 std::unique_ptr<ProfileSource> ProfileSource::ForFile(std::string fileName) {
   return std::make_unique<Kernel32ProfileSource>(std::move(fileName));
+}
+
+std::size_t ProfileSource::WindowsFolderChars() {
+  char folder[MAX_PATH];
+  const UINT length = GetWindowsDirectoryA(folder, MAX_PATH);
+  // A folder that does not fit (or no answer) leaves no room for any name.
+  return length == 0 || length >= MAX_PATH ? MAX_PATH : length;
 }
 
 }  // namespace inisections

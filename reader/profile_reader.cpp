@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "reader/profile_codepage.h"
+#include "reader/reader_limits.h"
 
 namespace inisections::profile {
 namespace {
@@ -118,6 +119,10 @@ struct Request {
   const char* text;
   std::uint32_t length;
 };
+
+// Windows finds no section or key by a name this long; where it answers for
+// another name instead, we answer as for a name that no file holds.
+bool Findable(const char* name) { return std::strlen(name) <= kMaxFoundNameBytes; }
 
 Request MakeRequest(const char* name, bool trim, std::size_t length = std::string_view::npos) {
   std::size_t begin = 0;
@@ -456,7 +461,9 @@ void ParsedProfile::SectionPairs(const Section& listed, const Section* values,
     const bool untrimmed = !IsSpaceByte(static_cast<unsigned char>(name[0])) &&
                            !IsSpaceByte(static_cast<unsigned char>(name[key->name.length - 1]));
     const Key* entry = nullptr;
-    if (values == &listed && untrimmed && firstOfName_[self] != kNone) {
+    if (key->name.length > kMaxFoundNameBytes) {
+      // Listed, but a value request cannot find it.
+    } else if (values == &listed && untrimmed && firstOfName_[self] != kNone) {
       entry = &keys_[firstOfName_[self]];
     } else if (values != nullptr) {
       entry = FindKey(*values, MakeRequest(name, true, key->name.length));
@@ -490,13 +497,15 @@ unsigned ReadProfileString(const ParsedProfile* profile, const char* section, co
     }
     return profile->ListSections(buffer, size);
   }
+  if (!Findable(section)) profile = nullptr;
   if (key == nullptr) {
     // The list looks the section name up untrimmed, unlike a value.
     const Section* found = profile ? profile->FindSection(MakeRequest(section, false)) : nullptr;
     if (found == nullptr) return CopyDefault(def, buffer, size);
     return profile->ListKeys(*found, def, buffer, size);
   }
-  const Section* found = profile ? profile->FindSection(MakeRequest(section, true)) : nullptr;
+  const Section* found =
+      profile && Findable(key) ? profile->FindSection(MakeRequest(section, true)) : nullptr;
   const Key* entry = found ? profile->FindKey(*found, MakeRequest(key, true)) : nullptr;
   if (entry != nullptr && entry->hasValue) {
     return profile->CopyValue(*entry, buffer, size);
@@ -509,7 +518,7 @@ unsigned ReadProfileString(const ParsedProfile* profile, const char* section, co
 }
 
 void ReadSectionPairs(const ParsedProfile* profile, const char* section, PairVisitor& visitor) {
-  if (profile == nullptr) return;
+  if (profile == nullptr || !Findable(section)) return;
   // The key-name request looks the section up untrimmed, a value request
   // trimmed.
   const Section* listed = profile->FindSection(MakeRequest(section, false));

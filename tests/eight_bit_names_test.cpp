@@ -7,12 +7,11 @@
 #include <string>
 
 #include "functions/exports.h"
+#include "tests/support/library_calls.h"
 #include "tests/support/result_block.h"
 #include "tests/support/test_files.h"
 
 namespace {
-
-const THostContext kHost{0, 7, 1, {}};
 
 TEST(EightBitNames, MergeAsCodePage1252) {
   const struct {
@@ -40,7 +39,7 @@ TEST(EightBitNames, MergeAsCodePage1252) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     const TempFile ini("[s]\r\n" + c.lines);
-    EXPECT_EQ(TakeText(GetSectionValues(&kHost, ini.path().c_str(), "s")), c.expected);
+    EXPECT_EQ(TakeText(GetSectionValues(&kTestHost, ini.path().c_str(), "s")), c.expected);
   }
 }
 

@@ -65,6 +65,25 @@ TEST(Library, AnswersThroughItsExports) {
   EXPECT_TRUE(*text == "[\"k=v\"]" || *text == "[]") << *text;
 }
 
+// Names that crashed the host under Wine, or were answered for another
+// name, before the library stopped handing them to the service.
+TEST(Library, NamesTheServiceCannotTakeGiveEmptyLists) {
+  const TempFile ini("a=b\r\n[s]\r\nk=1\r\n");
+  auto plugin = load();
+  ASSERT_NE(plugin, nullptr);
+  auto values = reinterpret_cast<ValuesFn>(plugin->Function("GetSectionValues"));
+  ASSERT_NE(values, nullptr);
+  for (std::size_t length : {32767u, 65536u, 100000u}) {
+    SCOPED_TRACE(length);
+    const std::string section(length, 'a');
+    EXPECT_EQ(plugin->TakeResult(values(&kHost, ini.path().c_str(), section.c_str())), "[]");
+  }
+  for (std::size_t length : {1000u, 20000u}) {
+    SCOPED_TRACE(length);
+    EXPECT_EQ(names(*plugin, std::string(length, 'f').c_str()), "[]");
+  }
+}
+
 // The separator is read once, while the library loads, from the loading
 // thread's locale; a change afterwards shows only after a reload.
 TEST(Library, ListSeparatorIsFixedAtLoad) {

@@ -6,13 +6,13 @@
 #include <string>
 
 #include "functions/exports.h"
+#include "tests/support/library_calls.h"
 #include "tests/support/result_block.h"
 #include "tests/support/test_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-const THostContext kHost{0, 7, 1, {}};
 
 std::set<std::string> filesIn(const fs::path& directory) {
   std::set<std::string> names;
@@ -39,9 +39,9 @@ TEST(ReadOnly, CallsNeverChangeOrCreateFiles) {
   const auto before = filesIn(directory);
 
   for (const std::string& file : {path, missing}) {
-    TakeText(GetSectionNames(&kHost, file.c_str()));
+    TakeText(GetSectionNames(&kTestHost, file.c_str()));
     for (const char* section : {"a", "b", "new", "", static_cast<const char*>(nullptr)})
-      TakeText(GetSectionValues(&kHost, file.c_str(), section));
+      TakeText(GetSectionValues(&kTestHost, file.c_str(), section));
   }
 
   EXPECT_EQ(ReadFileBytes(path), bytes);

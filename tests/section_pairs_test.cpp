@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "reader/profile_reader.h"
+#include "reader/reader_limits.h"
 #include "tests/support/test_files.h"
 
 namespace {
@@ -108,6 +109,23 @@ TEST(SectionPairs, NamesCutByNulAfterBlank) {
     const auto profile = inisections::profile::ParseProfile(c.file);
     EXPECT_EQ(byRequests(profile.get(), c.section), c.expected);
     EXPECT_EQ(inOneStep(profile.get(), c.section), c.expected);
+  }
+}
+
+// Windows lists key names of 32,767 bytes and more but finds no key, and no
+// section, by a name that long.
+TEST(SectionPairs, NamesTooLongToFindAreListedWithoutValue) {
+  const std::size_t limit = inisections::profile::kMaxFoundNameBytes;
+  for (std::size_t length : {limit, limit + 1, std::size_t{100000}}) {
+    SCOPED_TRACE(length);
+    const std::string name(length, 'k');
+    const std::string value = length <= limit ? "1" : "";
+    const auto profile =
+        inisections::profile::ParseProfile("[s]\r\n" + name + "=1\r\n[" + name + "]\r\nk=2\r\n");
+    const Pairs expected = {{name, value}};
+    EXPECT_EQ(byRequests(profile.get(), "s"), expected);
+    EXPECT_EQ(inOneStep(profile.get(), "s"), expected);
+    EXPECT_EQ(inOneStep(profile.get(), name).size(), length <= limit ? 1u : 0u);
   }
 }
 

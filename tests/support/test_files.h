@@ -26,6 +26,10 @@ std::string FixturePath(std::string_view name);
 
 std::string ReadFileBytes(const std::string& path);
 
+// The folder in which the profile service looks for a file name without a
+// folder: the Windows folder on Windows, the current folder elsewhere.
+std::string BareNameFolder();
+
 // A literal's bytes, zero bytes included.
 template <std::size_t N>
 std::string withNuls(const char (&bytes)[N]) {

@@ -1,0 +1,5 @@
+#include <filesystem>
+
+#include "tests/support/test_files.h"
+
+std::string BareNameFolder() { return std::filesystem::current_path().string(); }

@@ -1,0 +1,7 @@
+#include "platform/platform.h"
+#include "tests/support/test_files.h"
+
+std::string BareNameFolder() {
+  char folder[MAX_PATH] = {};
+  return std::string(folder, GetWindowsDirectoryA(folder, MAX_PATH));
+}
