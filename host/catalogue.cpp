@@ -132,7 +132,7 @@ std::optional<Catalogue> ParseCatalogue(std::string_view nameList, const Catalog
     CatalogueFunction function;
     function.name = name;
     if (!ParseFunctionEntry(*bytes, function, error)) {
-      error = printable(id) + ": " + error;
+      error.insert(0, printable(id) + ": ");
       return std::nullopt;
     }
     catalogue.functions.push_back(std::move(function));

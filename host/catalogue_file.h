@@ -23,4 +23,4 @@ class CatalogueFile {
 };
 
 // Entries larger than this are taken as damage, not read.
-constexpr std::size_t kMaxCatalogueEntryBytes = 64 * 1024;
+constexpr std::size_t kMaxCatalogueEntryBytes = std::size_t{64} * 1024;

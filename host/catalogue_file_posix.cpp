@@ -29,7 +29,9 @@ class FileBytes {
     bytes.resize(length);
     std::size_t done = 0;
     while (done < length) {
-      const ssize_t got = pread(fd_, &bytes[done], length - done, offset + done);
+      // Below the size fstat gave as an off_t, so it fits one.
+      const ssize_t got =
+          pread(fd_, &bytes[done], length - done, static_cast<off_t>(offset + done));
       if (got <= 0) return false;
       done += static_cast<std::size_t>(got);
     }

@@ -26,16 +26,28 @@ const char kUsage[] =
     "       inisections-host [--raw] [--plugin PATH] values FILE SECTION\n"
     "       inisections-host [--raw] [--plugin PATH] values --null-section FILE\n"
     "       inisections-host catalogue PLUGIN\n"
+    "       inisections-host --help | -h | --version\n"
     "  --raw           print exactly the result text and one newline\n"
     "  --plugin PATH   the plug-in to load (default: the one beside this program)\n"
     "  --null-section  pass a null section pointer\n"
+    "  -h, --help      print this help and exit\n"
+    "  --version       print the version and exit\n"
     "exit: 2 bad command line, 3 null result, 4 plug-in not loaded or export missing,\n"
     "      5 function catalogue missing, malformed or not listing the function\n";
 
-int usage() {
-  std::fputs(kUsage, stderr);
-  return kExitUsage;
+// Asked for, the usage goes to standard output; after a bad command line,
+// to standard error.
+int usage(std::FILE* stream, int status) {
+  std::fputs(kUsage, stream);
+  return status;
 }
+
+int version() {
+  std::printf("inisections-host %s\n", INISECTIONS_VERSION);
+  return 0;
+}
+
+enum class Parsed { kRun, kHelp, kVersion, kBad };
 
 struct Command {
   bool raw = false;
@@ -45,24 +57,36 @@ struct Command {
   std::vector<std::string> arguments;
 };
 
-bool parse(int argc, char** argv, Command& command) {
+// --help, -h and --version answer whatever else the command line holds,
+// as command-line programs do; the first of them counts.
+Parsed parse(int argc, char** argv, Command& command) {
   std::vector<std::string> words;
+  bool bad = false;
   for (int i = 1; i < argc; ++i) {
     const std::string word = argv[i];
-    if (word == "--raw") {
+    if (word == "--help" || word == "-h") {
+      return Parsed::kHelp;
+    } else if (word == "--version") {
+      return Parsed::kVersion;
+    } else if (bad) {
+      continue;
+    } else if (word == "--raw") {
       command.raw = true;
     } else if (word == "--null-section") {
       command.nullSection = true;
     } else if (word == "--plugin") {
-      if (++i >= argc) return false;
-      command.plugin = argv[i];
+      if (i + 1 < argc) {
+        command.plugin = argv[++i];
+      } else {
+        bad = true;
+      }
     } else if (word.rfind("--", 0) == 0) {
-      return false;
+      bad = true;
     } else {
       words.push_back(word);
     }
   }
-  if (words.empty()) return false;
+  if (bad || words.empty()) return Parsed::kBad;
   const std::string verb = words.front();
   command.arguments.assign(words.begin() + 1, words.end());
   if (verb == "catalogue" && command.arguments.size() == 1 && !command.nullSection &&
@@ -73,9 +97,9 @@ bool parse(int argc, char** argv, Command& command) {
   } else if (verb == "values" && command.arguments.size() == (command.nullSection ? 1u : 2u)) {
     command.function = "GetSectionValues";
   } else {
-    return false;
+    return Parsed::kBad;
   }
-  return true;
+  return Parsed::kRun;
 }
 
 // The catalogue read from the file as data: nothing in the file runs.
@@ -144,7 +168,16 @@ void show(const std::string& text) {
 
 int main(int argc, char** argv) {
   Command command;
-  if (!parse(argc, argv, command)) return usage();
+  switch (parse(argc, argv, command)) {
+    case Parsed::kHelp:
+      return usage(stdout, 0);
+    case Parsed::kVersion:
+      return version();
+    case Parsed::kBad:
+      return usage(stderr, kExitUsage);
+    case Parsed::kRun:
+      break;
+  }
   if (command.function.empty()) return listCatalogue(command.arguments[0]);
 
   std::string error;

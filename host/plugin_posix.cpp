@@ -51,7 +51,8 @@ class PosixPlugin : public Plugin {
 std::unique_ptr<Plugin> Plugin::Load(const std::string& path, std::string& error) {
   void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (module == nullptr) {
-    const char* why = dlerror();
+    // The host loads plug-ins from its one thread.
+    const char* why = dlerror();  // NOLINT(concurrency-mt-unsafe)
     error = "cannot load " + path + (why ? std::string(": ") + why : std::string());
     return nullptr;
   }

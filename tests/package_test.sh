@@ -1,19 +1,21 @@
 #!/usr/bin/env bash
 # Makes the release zip from a win32 build with cpack, unpacks it into a
 # scratch directory and runs the packaged host on the packaged DLL and
-# example file, as a script writer does after the download.
+# example file, as a script writer does after the download. With OBJDUMP,
+# also checks that the packaged binaries carry no debug sections.
 #
-#   package_test.sh CPACK BUILD_DIR VERSION RUNNER
+#   package_test.sh CPACK BUILD_DIR VERSION RUNNER [OBJDUMP]
 set -euo pipefail
 
-if [ $# -ne 4 ]; then
-  echo "usage: $0 CPACK BUILD_DIR VERSION RUNNER" >&2
+if [ $# -lt 4 ] || [ $# -gt 5 ]; then
+  echo "usage: $0 CPACK BUILD_DIR VERSION RUNNER [OBJDUMP]" >&2
   exit 2
 fi
 cpack=$1
 build=$2
 version=$3
 runner=$4
+objdump=${5:-}
 name=inisections-$version-win32
 
 scratch=$(mktemp -d)
@@ -45,6 +47,17 @@ if [ "$actual_files" != "$expected_files" ]; then
   echo "FAIL the zip holds other files than a release does"
   diff -u --label expected --label actual <(echo "$expected_files") <(echo "$actual_files") || true
   status=1
+fi
+
+# Stripped: the debug data is in the -debug zip, named by .gnu_debuglink.
+if [ -n "$objdump" ]; then
+  for binary in inisections.dll inisections-host.exe; do
+    sections=$("$objdump" -h "$binary")
+    if grep -q ' \.debug_' <<<"$sections" || ! grep -q ' \.gnu_debuglink ' <<<"$sections"; then
+      echo "FAIL $binary carries debug sections or no .gnu_debuglink"
+      status=1
+    fi
+  done
 fi
 
 # The host loads the DLL that lies beside it, so this runs the packaged
