@@ -18,15 +18,6 @@ endif()
 # Release binaries ship stripped; their debug data goes into a file beside
 # each, which the binary names in a .gnu_debuglink section so a debugger that
 # finds the file next to it (or in its debug folder) uses it.
-if(CMAKE_BUILD_TYPE STREQUAL "Release")
-  set(split_debug_default ON)
-else()
-  set(split_debug_default OFF)
-endif()
-option(INISECTIONS_SPLIT_DEBUG
-  "Strip the packaged binaries, keeping their debug data in NAME.debug files"
-  ${split_debug_default})
-
 if(INISECTIONS_SPLIT_DEBUG)
   # So there is debug data of our own code to keep; -g leaves the code as it
   # is.
