@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "platform/fault_injection.h"
 #include "reader/reader_limits.h"
@@ -78,7 +79,7 @@ std::shared_ptr<const ParsedProfile> LoadProfileFile(const char* fileName) {
   if (static_cast<std::uint64_t>(status.st_size) > kMaxProfileFileBytes) return nullptr;
   std::string bytes;
   if (!readAll(fd.get(), bytes, static_cast<std::size_t>(status.st_size))) return nullptr;
-  return ParseProfile(bytes);
+  return ParseProfile(std::move(bytes));
 }
 
 }  // namespace inisections::profile

@@ -146,8 +146,9 @@ int main(int argc, char** argv) {
     }
   }
 
-  std::printf("| workload | file | ours | inih | limit | ours / inih | ours / limit | "
-              "peak heap, ours | peak heap, inih |\n");
+  std::printf(
+      "| workload | file | ours | inih | limit | ours / inih | ours / limit | "
+      "peak heap, ours | peak heap, inih |\n");
   std::printf("|---|---:|---:|---:|---:|---:|---:|---:|---:|\n");
   for (std::size_t i = 0; i < cases.size(); ++i) {
     const Case& c = cases[i];
@@ -173,16 +174,17 @@ int main(int argc, char** argv) {
       callInih(c, path);
       return std::size_t{0};
     });
-    std::printf("| %s | %.0f kB | %s | %s | %s | %.2f | %.1f | %.2f MB (%.1f×) | %.2f MB (%.1f×) |\n",
-                c.name, bytes / 1e3, formatTime(median(ours)).c_str(),
-                formatTime(median(inih)).c_str(), formatTime(median(limit)).c_str(),
-                median(toInih), median(toLimit), oursPeak / 1e6, oursPeak / bytes, inihPeak / 1e6,
-                inihPeak / bytes);
+    std::printf(
+        "| %s | %.0f kB | %s | %s | %s | %.2f | %.1f | %.2f MB (%.1f×) | %.2f MB (%.1f×) |\n",
+        c.name, bytes / 1e3, formatTime(median(ours)).c_str(), formatTime(median(inih)).c_str(),
+        formatTime(median(limit)).c_str(), median(toInih), median(toLimit), oursPeak / 1e6,
+        oursPeak / bytes, inihPeak / 1e6, inihPeak / bytes);
     std::fflush(stdout);
   }
-  std::printf("\nMedians of %d interleaved repetitions in one process; the ratios are medians "
-              "of the per-repetition ratios.\n",
-              repetitions);
+  std::printf(
+      "\nMedians of %d interleaved repetitions in one process; the ratios are medians "
+      "of the per-repetition ratios.\n",
+      repetitions);
   std::filesystem::remove_all(folder);
   return 0;
 }
