@@ -37,6 +37,16 @@ class HashSlots {
     }
   }
 
+  // Asks the processor to fetch the entry where a probe for hash starts, so
+  // that a run of inserts with their hashes made ahead waits on memory once.
+  void Prefetch(std::uint32_t hash) const {
+#if defined(__GNUC__) || defined(__clang__)
+    if (!entries_.empty()) __builtin_prefetch(&entries_[home(hash)]);
+#else
+    (void)hash;
+#endif
+  }
+
   // Stores slot unless a slot with the same key is there already; gives the
   // slot that the key finds afterwards.
   template <typename Same>

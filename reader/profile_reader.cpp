@@ -268,12 +268,7 @@ void ParsedProfile::Decode(std::string bytes) {
 
 Span ParsedProfile::CString(std::size_t begin, std::size_t end) const {
   std::size_t stop = begin;
-  if (inexact_.empty()) {
-    const void* nul = std::memchr(text_.data() + begin, '\0', end - begin);
-    stop = nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - text_.data()) : end;
-  } else {
-    while (stop < end && !Is(stop, '\0')) ++stop;
-  }
+  while (stop < end && !Is(stop, '\0')) ++stop;
   return {static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(stop - begin)};
 }
 
@@ -379,12 +374,7 @@ void ParsedProfile::ParseKeysIn(Section& section) const {
     if (begin == end) continue;
 
     std::size_t equals = begin;
-    if (kAllExact) {
-      const void* hit = std::memchr(text + begin, '=', end - begin);
-      equals = hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - text) : end;
-    } else {
-      while (equals < end && !Is(equals, '=')) ++equals;
-    }
+    while (equals < end && !Is<kAllExact>(equals, '=')) ++equals;
     Key key;
     std::size_t nameEnd = end;
     if (equals < end) {
@@ -445,16 +435,28 @@ void ParsedProfile::IndexKeys(std::uint32_t s) const {
   const std::uint32_t last = first + section.keyCount;
   keyIndex_.Reserve(last);
   if (firstOfName_.size() < keys_.size()) firstOfName_.resize(keys_.size(), kNone);
+  // Hashes are made a few keys ahead of their inserts, and each one's entry
+  // fetched meanwhile: in a large section nearly every insert misses the cache.
+  constexpr std::uint32_t kAhead = 8;
+  std::uint32_t ahead[kAhead];
+  auto hashOf = [&](std::uint32_t k) {
+    const Span& name = keys_[k].name;
+    const std::uint32_t hash = KeyHash(s, HashName(At(name), name.length));
+    keyIndex_.Prefetch(hash);
+    return hash;
+  };
+  for (std::uint32_t k = first; k < last && k < first + kAhead; ++k) ahead[k % kAhead] = hashOf(k);
   for (std::uint32_t k = first; k < last; ++k) {
+    const std::uint32_t hash = ahead[k % kAhead];
+    if (k + kAhead < last) ahead[k % kAhead] = hashOf(k + kAhead);
     const Span& name = keys_[k].name;
     if (!Matchable(name)) continue;
     // The first of repeated keys answers.
-    firstOfName_[k] =
-        keyIndex_.Insert(KeyHash(s, HashName(At(name), name.length)), k, [&](std::uint32_t other) {
-          const Span& o = keys_[other].name;
-          return other >= first && other < last && o.length == name.length &&
-                 SameName(At(o), At(name), name.length);
-        });
+    firstOfName_[k] = keyIndex_.Insert(hash, k, [&](std::uint32_t other) {
+      const Span& o = keys_[other].name;
+      return other >= first && other < last && o.length == name.length &&
+             SameName(At(o), At(name), name.length);
+    });
   }
   section.indexed = true;
 }
