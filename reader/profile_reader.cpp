@@ -71,6 +71,22 @@ std::size_t FindBreak(const char* text, std::size_t from, std::size_t to) {
   return i;
 }
 
+// The first c in text[from, to), or to; eight bytes at a time, as above.
+std::size_t FindByte(const char* text, std::size_t from, std::size_t to, char c) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  constexpr std::uint64_t kHighs = kOnes * 0x80;
+  const std::uint64_t pattern = kOnes * static_cast<unsigned char>(c);
+  std::size_t i = from;
+  for (; i + 8 <= to; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text + i, 8);
+    word ^= pattern;
+    if ((word - kOnes) & ~word & kHighs) break;
+  }
+  while (i < to && text[i] != c) ++i;
+  return i;
+}
+
 // Windows drops one pair of enclosing quotes, single or double, from a value
 // and from a default.
 bool Quoted(const char* text, std::uint32_t length) {
@@ -268,7 +284,11 @@ void ParsedProfile::Decode(std::string bytes) {
 
 Span ParsedProfile::CString(std::size_t begin, std::size_t end) const {
   std::size_t stop = begin;
-  while (stop < end && !Is(stop, '\0')) ++stop;
+  if (inexact_.empty()) {
+    stop = FindByte(text_.data(), begin, end, '\0');
+  } else {
+    while (stop < end && !Is(stop, '\0')) ++stop;
+  }
   return {static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(stop - begin)};
 }
 
@@ -374,7 +394,11 @@ void ParsedProfile::ParseKeysIn(Section& section) const {
     if (begin == end) continue;
 
     std::size_t equals = begin;
-    while (equals < end && !Is<kAllExact>(equals, '=')) ++equals;
+    if (kAllExact) {
+      equals = FindByte(text, begin, end, '=');
+    } else {
+      while (equals < end && !Is(equals, '=')) ++equals;
+    }
     Key key;
     std::size_t nameEnd = end;
     if (equals < end) {
