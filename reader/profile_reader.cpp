@@ -423,12 +423,26 @@ void ParsedProfile::ParseKeys(std::uint32_t s) const {
   if (sections_[s].parsed) return;
   FindBodyEnd(s);
   Section& section = sections_[s];
+  // A line per LF at most, in all but files of lone CRs: the keys' list is
+  // made once, not grown by copies.
+  std::size_t lines = 1;
+  const char* at = text_.data() + section.bodyBegin;
+  const char* const end = text_.data() + section.bodyEnd;
+  while (
+      (at = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at))))) {
+    ++at;
+    ++lines;
+  }
+  keys_.reserve(keys_.size() + lines);
   if (inexact_.empty()) {
     ParseKeysIn<true>(section);
   } else {
     ParseKeysIn<false>(section);
   }
   section.parsed = true;
+  // The keys are kept while the call builds its list: drop the slack of
+  // their growth.
+  if (keys_.capacity() - keys_.size() > keys_.size() / 8) keys_.shrink_to_fit();
 }
 
 bool ParsedProfile::Matchable(const Span& span) const {
