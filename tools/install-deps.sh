@@ -3,7 +3,7 @@
 # Debian; run as root. With --portable-only, only what the Linux build needs.
 set -euo pipefail
 
-portable=(cmake make g++ clang clang-format libgtest-dev googletest libbenchmark-dev locales)
+portable=(cmake make g++ clang clang-format libgtest-dev googletest libbenchmark-dev libinih-dev pkg-config locales)
 windows=(g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386 unzip)
 
 wanted=("${portable[@]}")
