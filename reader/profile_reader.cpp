@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 #include <new>
 #include <string>
 #include <utility>
@@ -54,35 +53,28 @@ bool SameName(const char* a, const char* b, std::uint32_t length) {
   return true;
 }
 
-// The first CR or LF in text[from, to), or to. Eight bytes at a time: a line
-// is some tens of bytes, and most of the file is lines to pass over.
-std::size_t FindBreak(const char* text, std::size_t from, std::size_t to) {
+// Eight bytes at a time: nonzero when the word read at text holds c.
+std::uint64_t HoldsByte(const char* text, char c) {
   constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-  constexpr std::uint64_t kHighs = kOnes * 0x80;
+  std::uint64_t word;
+  std::memcpy(&word, text, 8);
+  word ^= kOnes * static_cast<unsigned char>(c);
+  return (word - kOnes) & ~word & (kOnes * 0x80);
+}
+
+// The first CR or LF in text[from, to), or to. A word at a time: a line is
+// some tens of bytes, and most of the file is lines to pass over.
+std::size_t FindBreak(const char* text, std::size_t from, std::size_t to) {
   std::size_t i = from;
-  for (; i + 8 <= to; i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, text + i, 8);
-    const std::uint64_t lf = word ^ (kOnes * '\n');
-    const std::uint64_t cr = word ^ (kOnes * '\r');
-    if ((((lf - kOnes) & ~lf) | ((cr - kOnes) & ~cr)) & kHighs) break;
-  }
+  while (i + 8 <= to && !(HoldsByte(text + i, '\n') | HoldsByte(text + i, '\r'))) i += 8;
   while (i < to && !IsBreakByte(text[i])) ++i;
   return i;
 }
 
-// The first c in text[from, to), or to; eight bytes at a time, as above.
+// The first c in text[from, to), or to.
 std::size_t FindByte(const char* text, std::size_t from, std::size_t to, char c) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-  constexpr std::uint64_t kHighs = kOnes * 0x80;
-  const std::uint64_t pattern = kOnes * static_cast<unsigned char>(c);
   std::size_t i = from;
-  for (; i + 8 <= to; i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, text + i, 8);
-    word ^= pattern;
-    if ((word - kOnes) & ~word & kHighs) break;
-  }
+  while (i + 8 <= to && !HoldsByte(text + i, c)) i += 8;
   while (i < to && text[i] != c) ++i;
   return i;
 }
