@@ -99,14 +99,20 @@ struct Key {
 };
 
 // A section's lines run from bodyBegin to bodyEnd; its keys are parsed
-// from them only when a request needs them.
+// from them only when a request needs them. A names request keeps one of
+// these for every header, so it holds no more.
 struct Section {
   Span name;
   std::uint32_t bodyBegin = 0;
   std::uint32_t bodyEnd = kNone;  // kNone until the next header is found
-  std::uint32_t firstKey = 0;
-  std::uint32_t keyCount = 0;
-  bool parsed = false;
+};
+
+// The keys of a section that a request has parsed: keys_[first, first +
+// count). A call parses one or two sections.
+struct SectionKeys {
+  std::uint32_t section = 0;
+  std::uint32_t first = 0;
+  std::uint32_t count = 0;
   bool indexed = false;
 };
 
@@ -181,10 +187,10 @@ class ParsedProfile {
   template <bool kAllExact>
   bool TakeHeader(std::size_t lineBegin, std::size_t begin, std::size_t end) const;
   void FindBodyEnd(std::uint32_t section) const;
-  void ParseKeys(std::uint32_t section) const;
+  std::size_t ParseKeys(std::uint32_t section) const;
   template <bool kAllExact>
-  void ParseKeysIn(Section& section) const;
-  void IndexKeys(std::uint32_t section) const;
+  void ParseKeysIn(const Section& section, SectionKeys& keys) const;
+  SectionKeys IndexKeys(std::uint32_t section) const;
 
   std::string text_;
   std::vector<std::uint8_t> inexact_;  // One bit a character; empty if none.
@@ -193,6 +199,7 @@ class ParsedProfile {
   mutable std::vector<Section> sections_;
   mutable std::size_t scanFrom_ = 0;
   mutable bool scanned_ = false;
+  mutable std::vector<SectionKeys> parsed_;
   mutable std::vector<Key> keys_;  // Of the parsed sections.
   mutable HashSlots keyIndex_;     // (section, folded name) -> its first key.
   // For each key of an indexed section: the key its own name finds there
@@ -364,9 +371,9 @@ void ParsedProfile::FindBodyEnd(std::uint32_t section) const {
 }
 
 template <bool kAllExact>
-void ParsedProfile::ParseKeysIn(Section& section) const {
+void ParsedProfile::ParseKeysIn(const Section& section, SectionKeys& keys) const {
   const char* const text = text_.data();
-  section.firstKey = static_cast<std::uint32_t>(keys_.size());
+  keys.first = static_cast<std::uint32_t>(keys_.size());
   bool previousKeyUnnamed = false;
   bool haveKey = false;
   const std::size_t n = section.bodyEnd;
@@ -405,16 +412,21 @@ void ParsedProfile::ParseKeysIn(Section& section) const {
     // Windows drops an unnamed key that follows another unnamed key.
     if (nameEnd == begin && haveKey && previousKeyUnnamed) continue;
     keys_.push_back(key);
-    ++section.keyCount;
+    ++keys.count;
     haveKey = true;
     previousKeyUnnamed = key.name.length == 0;
   }
 }
 
-void ParsedProfile::ParseKeys(std::uint32_t s) const {
-  if (sections_[s].parsed) return;
+// The place in parsed_ of section s, parsed here if it was not yet.
+std::size_t ParsedProfile::ParseKeys(std::uint32_t s) const {
+  for (std::size_t r = 0; r < parsed_.size(); ++r) {
+    if (parsed_[r].section == s) return r;
+  }
   FindBodyEnd(s);
-  Section& section = sections_[s];
+  const Section& section = sections_[s];
+  SectionKeys keys;
+  keys.section = s;
   // A line per LF at most, in all but files of lone CRs: the keys' list is
   // made once, not grown by copies.
   std::size_t lines = 1;
@@ -427,14 +439,15 @@ void ParsedProfile::ParseKeys(std::uint32_t s) const {
   }
   keys_.reserve(keys_.size() + lines);
   if (inexact_.empty()) {
-    ParseKeysIn<true>(section);
+    ParseKeysIn<true>(section, keys);
   } else {
-    ParseKeysIn<false>(section);
+    ParseKeysIn<false>(section, keys);
   }
-  section.parsed = true;
   // The keys are kept while the call builds its list: drop the slack of
   // their growth.
   if (keys_.capacity() - keys_.size() > keys_.size() / 8) keys_.shrink_to_fit();
+  parsed_.push_back(keys);
+  return parsed_.size() - 1;
 }
 
 bool ParsedProfile::Matchable(const Span& span) const {
@@ -457,12 +470,11 @@ bool ParsedProfile::Listed(const Key& key) const {
   return key.hasValue && !(key.name.length > 0 && Is(key.name.begin, ';'));
 }
 
-void ParsedProfile::IndexKeys(std::uint32_t s) const {
-  ParseKeys(s);
-  Section& section = sections_[s];
-  if (section.indexed) return;
-  const std::uint32_t first = section.firstKey;
-  const std::uint32_t last = first + section.keyCount;
+SectionKeys ParsedProfile::IndexKeys(std::uint32_t s) const {
+  SectionKeys& keys = parsed_[ParseKeys(s)];
+  if (keys.indexed) return keys;
+  const std::uint32_t first = keys.first;
+  const std::uint32_t last = first + keys.count;
   keyIndex_.Reserve(last);
   if (firstOfName_.size() < keys_.size()) firstOfName_.resize(keys_.size(), kNone);
   // Hashes are made a few keys ahead of their inserts, and each one's entry
@@ -488,7 +500,8 @@ void ParsedProfile::IndexKeys(std::uint32_t s) const {
              SameName(At(o), At(name), name.length);
     });
   }
-  section.indexed = true;
+  keys.indexed = true;
+  return keys;
 }
 
 // Sections are few next to keys, and a call looks one or two up: a walk in
@@ -504,13 +517,12 @@ std::uint32_t ParsedProfile::FindSection(Request name) const {
 }
 
 const Key* ParsedProfile::FindKey(std::uint32_t s, Request name) const {
-  IndexKeys(s);
-  const Section& section = sections_[s];
+  const SectionKeys keys = IndexKeys(s);
   const std::uint32_t k =
       keyIndex_.Find(KeyHash(s, HashName(name.text, name.length)), [&](std::uint32_t other) {
         const Span& o = keys_[other].name;
-        return other >= section.firstKey && other < section.firstKey + section.keyCount &&
-               o.length == name.length && SameName(At(o), name.text, name.length);
+        return other >= keys.first && other < keys.first + keys.count && o.length == name.length &&
+               SameName(At(o), name.text, name.length);
       });
   return k == kNone ? nullptr : &keys_[k];
 }
@@ -542,9 +554,9 @@ unsigned ParsedProfile::ListSections(char* buffer, unsigned size) const {
 
 unsigned ParsedProfile::ListKeys(std::uint32_t s, const char* def, char* buffer,
                                  unsigned size) const {
-  ParseKeys(s);
-  const Key* first = keys_.data() + sections_[s].firstKey;
-  const Key* last = first + sections_[s].keyCount;
+  const SectionKeys& keys = parsed_[ParseKeys(s)];
+  const Key* first = keys_.data() + keys.first;
+  const Key* last = first + keys.count;
   const Key* key = first;
   while (key != last && !Listed(*key)) ++key;
   // Windows answers the default whenever the list would start with a NUL:
@@ -579,12 +591,11 @@ unsigned ParsedProfile::CopyValue(const Key& key, char* buffer, unsigned size) c
 void ParsedProfile::SectionPairs(std::uint32_t listed, std::uint32_t values,
                                  PairVisitor& visitor) const {
   // Both sections are parsed before any key is taken by address.
-  IndexKeys(listed);
+  const SectionKeys keys = IndexKeys(listed);
   if (values != kNone) IndexKeys(values);
-  const Section& section = sections_[listed];
-  const Key* first = keys_.data() + section.firstKey;
-  const Key* last = first + section.keyCount;
-  visitor.Expect(section.keyCount);
+  const Key* first = keys_.data() + keys.first;
+  const Key* last = first + keys.count;
+  visitor.Expect(keys.count);
   for (const Key* key = first; key != last; ++key) {
     if (!Listed(*key)) continue;
     if (key->name.length == 0) return;  // the walk of the list stops here
