@@ -133,6 +133,19 @@ std::string SmallFile() {
   return text;
 }
 
+std::string ShortFile() {
+  std::string text = "; short settings file\n\n";
+  Random random(kSeed ^ 120);
+  for (const char* section : {"General", kShortSection, "Window", "Recent"}) {
+    text += std::string("[") + section + "]\n";
+    for (int i = 0; i < 27; ++i)
+      text += random.Word(3, 12) + std::to_string(i) + "=" + random.Word(2, 24) + "\n";
+    text += "\n";
+  }
+  text += "[End]\nlast=1\n";
+  return text;
+}
+
 std::vector<Workload> AllWorkloads() {
   std::vector<Workload> all;
   for (std::size_t n : {1000, 10000, 100000}) {

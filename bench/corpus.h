@@ -54,6 +54,10 @@ inline constexpr char kRealisticSection[] = "Module0400";
 std::string SmallFile();
 inline constexpr char kSmallSection[] = "General";
 
+// 120 lines: a header comment and four sections of 27 keys.
+std::string ShortFile();
+inline constexpr char kShortSection[] = "Options";
+
 // Every workload of the peer comparison, smallest files first.
 std::vector<Workload> AllWorkloads();
 

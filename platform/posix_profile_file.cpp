@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "reader/reader_limits.h"
 #include "testing/test_points.h"
@@ -72,7 +73,7 @@ std::shared_ptr<const ParsedProfile> LoadProfileFile(const char* fileName) {
   std::string bytes;
   if (!ReadToEnd(fd.get(), bytes, static_cast<std::size_t>(status.st_size), kMaxProfileFileBytes))
     return nullptr;
-  return ParseProfile(bytes);
+  return ParseProfile(std::move(bytes));
 }
 
 }  // namespace inisections::profile

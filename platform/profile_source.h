@@ -1,9 +1,9 @@
 // The private-profile service as one call of the library sees it: every
 // request goes to one INI file, named exactly as the script passed it. Each
 // platform fills in this interface once: on Windows each request goes to
-// kernel32; the portable build reads and parses the file once, at the first
-// request, and answers the rest of the call from that, with the same answers
-// separate requests would give.
+// kernel32; the portable build reads the file once, at the first request,
+// parses of it only what the requests need, and answers the rest of the call
+// from that, with the same answers separate requests would give.
 #pragma once
 
 #include <memory>

@@ -11,35 +11,30 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "reader/hash_slots.h"
 #include "reader/profile_codepage.h"
 #include "reader/reader_limits.h"
 
 namespace inisections::profile {
 namespace {
 
-constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
+constexpr std::uint32_t kNone = HashSlots::kNone;
 
 // Windows counts only these as white space, and only these ASCII ones: not
 // 0xA0, not the Unicode spaces of a UTF-8 or UTF-16 file.
 bool IsSpaceByte(unsigned char c) { return (c >= 0x09 && c <= 0x0D) || c == 0x1A || c == 0x20; }
+bool IsBreakByte(char c) { return c == '\n' || c == '\r'; }
+// White space inside a line: a line never holds CR or LF.
+bool IsBlankByte(char c) { return !IsBreakByte(c) && IsSpaceByte(static_cast<unsigned char>(c)); }
 
 // Name matching folds ASCII letters only: 0xC4 and 0xE4 are different names.
 unsigned char Fold(unsigned char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c;
-}
-
-std::uint32_t Mix(std::uint32_t h) {
-  h ^= h >> 16;
-  h *= 0x85EBCA6Bu;
-  h ^= h >> 13;
-  h *= 0xC2B2AE35u;
-  h ^= h >> 16;
-  return h;
 }
 
 std::uint32_t HashName(const char* name, std::uint32_t length) {
@@ -59,6 +54,38 @@ bool SameName(const char* a, const char* b, std::uint32_t length) {
   return true;
 }
 
+// Eight bytes at a time: nonzero when the word read at text holds c.
+std::uint64_t HoldsByte(const char* text, char c) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  std::uint64_t word;
+  std::memcpy(&word, text, 8);
+  word ^= kOnes * static_cast<unsigned char>(c);
+  return (word - kOnes) & ~word & (kOnes * 0x80);
+}
+
+// The first CR or LF in text[from, to), or to. A word at a time: a line is
+// some tens of bytes, and most of the file is lines to pass over.
+std::size_t FindBreak(const char* text, std::size_t from, std::size_t to) {
+  std::size_t i = from;
+  while (i + 8 <= to && !(HoldsByte(text + i, '\n') | HoldsByte(text + i, '\r'))) i += 8;
+  while (i < to && !IsBreakByte(text[i])) ++i;
+  return i;
+}
+
+// The first c in text[from, to), or to.
+std::size_t FindByte(const char* text, std::size_t from, std::size_t to, char c) {
+  std::size_t i = from;
+  while (i + 8 <= to && !HoldsByte(text + i, c)) i += 8;
+  while (i < to && text[i] != c) ++i;
+  return i;
+}
+
+// Windows drops one pair of enclosing quotes, single or double, from a value
+// and from a default.
+bool Quoted(const char* text, std::uint32_t length) {
+  return length >= 2 && (text[0] == '\'' || text[0] == '"') && text[length - 1] == text[0];
+}
+
 // A piece of the decoded text, already cut at its first NUL: Windows keeps
 // names and values as C strings.
 struct Span {
@@ -72,42 +99,22 @@ struct Key {
   bool hasValue = false;  // The line had an '='.
 };
 
+// A section's lines run from bodyBegin to bodyEnd; its keys are parsed
+// from them only when a request needs them. A names request keeps one of
+// these for every header, so it holds no more.
 struct Section {
   Span name;
-  std::uint32_t firstKey = 0;
-  std::uint32_t keyCount = 0;
+  std::uint32_t bodyBegin = 0;
+  std::uint32_t bodyEnd = kNone;  // kNone until the next header is found
 };
 
-// Open addressing over indices into the section or key list.
-class SlotTable {
- public:
-  void Reserve(std::size_t count) {
-    std::size_t capacity = 8;
-    while (capacity < count + count / 3 + 1) capacity *= 2;
-    slots_.assign(capacity, kNone);
-    mask_ = static_cast<std::uint32_t>(capacity - 1);
-  }
-
-  // Visits the slots of hash in probe order until visit returns true.
-  template <typename Visit>
-  std::uint32_t* Probe(std::uint32_t hash, Visit&& visit) {
-    if (slots_.empty()) return nullptr;
-    for (std::uint32_t i = Mix(hash) & mask_;; i = (i + 1) & mask_) {
-      if (slots_[i] == kNone || visit(slots_[i])) return &slots_[i];
-    }
-  }
-
-  template <typename Visit>
-  std::uint32_t Find(std::uint32_t hash, Visit&& visit) const {
-    if (slots_.empty()) return kNone;
-    for (std::uint32_t i = Mix(hash) & mask_;; i = (i + 1) & mask_) {
-      if (slots_[i] == kNone || visit(slots_[i])) return slots_[i];
-    }
-  }
-
- private:
-  std::vector<std::uint32_t> slots_;
-  std::uint32_t mask_ = 0;
+// The keys of a section that a request has parsed: keys_[first, first +
+// count). A call parses one or two sections.
+struct SectionKeys {
+  std::uint32_t section = 0;
+  std::uint32_t first = 0;
+  std::uint32_t count = 0;
+  bool indexed = false;
 };
 
 std::uint32_t KeyHash(std::uint32_t section, std::uint32_t nameHash) {
@@ -136,57 +143,86 @@ Request MakeRequest(const char* name, bool trim, std::size_t length = std::strin
 
 }  // namespace
 
+// The decoded text is kept whole; sections are found, and a section's keys
+// parsed and indexed, only as far as the requests so far have needed. So a
+// profile is filled in by its requests and is not for use by two threads at
+// once (each call of the library has its own).
 class ParsedProfile {
  public:
-  explicit ParsedProfile(std::string_view bytes);
+  explicit ParsedProfile(std::string bytes);
 
-  const Section* FindSection(Request name) const;
-  const Key* FindKey(const Section& section, Request name) const;
+  // Indices into the sections found so far; kNone when there is none.
+  std::uint32_t FindSection(Request name) const;
+  const Key* FindKey(std::uint32_t section, Request name) const;
 
   unsigned ListSections(char* buffer, unsigned size) const;
-  unsigned ListKeys(const Section& section, const char* def, char* buffer, unsigned size) const;
+  unsigned ListKeys(std::uint32_t section, const char* def, char* buffer, unsigned size) const;
   unsigned CopyValue(const Key& key, char* buffer, unsigned size) const;
-  void SectionPairs(const Section& listed, const Section* values, PairVisitor& visitor) const;
+  void SectionPairs(std::uint32_t listed, std::uint32_t values, PairVisitor& visitor) const;
 
  private:
+  template <bool kAllExact>
   bool Exact(std::size_t i) const {
-    return inexact_.empty() || !((inexact_[i / 8] >> (i % 8)) & 1u);
+    return kAllExact || inexact_.empty() || !((inexact_[i / 8] >> (i % 8)) & 1u);
   }
-  bool Is(std::size_t i, char c) const { return text_[i] == c && Exact(i); }
+  template <bool kAllExact = false>
+  bool Is(std::size_t i, char c) const {
+    return text_[i] == c && Exact<kAllExact>(i);
+  }
+  template <bool kAllExact = false>
   bool IsSpace(std::size_t i) const {
-    return IsSpaceByte(static_cast<unsigned char>(text_[i])) && Exact(i);
+    return IsSpaceByte(static_cast<unsigned char>(text_[i])) && Exact<kAllExact>(i);
+  }
+  template <bool kAllExact>
+  bool IsBreak(std::size_t i) const {
+    return IsBreakByte(text_[i]) && Exact<kAllExact>(i);
   }
   const char* At(const Span& span) const { return text_.data() + span.begin; }
   bool Matchable(const Span& span) const;
+  bool QuotedValue(const Span& value) const;
+  bool Listed(const Key& key) const;
   Span CString(std::size_t begin, std::size_t end) const;
 
-  void Decode(std::string_view bytes);
+  void Decode(std::string bytes);
   void AppendUnit(char16_t unit);
-  void Parse();
-  void BuildIndex();
+
+  bool ScanHeader() const;
+  template <bool kAllExact>
+  bool ScanHeaderIn() const;
+  template <bool kAllExact>
+  bool TakeHeader(std::size_t lineBegin, std::size_t begin, std::size_t end) const;
+  void FindBodyEnd(std::uint32_t section) const;
+  std::size_t ParseKeys(std::uint32_t section) const;
+  template <bool kAllExact>
+  void ParseKeysIn(const Section& section, SectionKeys& keys) const;
+  SectionKeys IndexKeys(std::uint32_t section) const;
 
   std::string text_;
   std::vector<std::uint8_t> inexact_;  // One bit a character; empty if none.
-  std::vector<Section> sections_;
-  std::vector<Key> keys_;
-  SlotTable sectionIndex_;  // Folded name -> the first section of that name.
-  SlotTable keyIndex_;      // (section, folded name) -> its first key.
-  // For each key of a section that answers: the key its own name finds
-  // there (kNone where the name holds look-alikes), so a section's listing
-  // needs no second lookup per key.
-  std::vector<std::uint32_t> firstOfName_;
+  // Filled in by the requests, in file order: the sections found so far and
+  // where the search for the next header goes on.
+  mutable std::vector<Section> sections_;
+  mutable std::size_t scanFrom_ = 0;
+  mutable bool scanned_ = false;
+  mutable std::vector<SectionKeys> parsed_;
+  mutable std::vector<Key> keys_;  // Of the parsed sections.
+  mutable HashSlots keyIndex_;     // (section, folded name) -> its first key.
+  // For each key of an indexed section: the key its own name finds there
+  // (kNone where the name holds look-alikes), so a section's listing needs
+  // no second lookup per key.
+  mutable std::vector<std::uint32_t> firstOfName_;
 };
 
 namespace {
 
-// Copies a value as Windows does, dropping one pair of enclosing quotes. A
-// buffer exactly one short of the quoted text loses the last kept character
-// too: Windows trims the quote from what it copied, not from the value.
-unsigned CopyEntry(const char* text, std::uint32_t length, bool quotable, char* buffer,
+// Copies a value or a default as Windows does, dropping one pair of
+// enclosing quotes when quoted. A buffer exactly one short of the quoted text
+// loses the last kept character too: Windows trims the quote from what it
+// copied, not from the value.
+unsigned CopyEntry(const char* text, std::uint32_t length, bool quoted, char* buffer,
                    unsigned size) {
   std::uint32_t n;
-  if (quotable && length >= 2 && (text[0] == '\'' || text[0] == '"') &&
-      text[length - 1] == text[0]) {
+  if (quoted) {
     ++text;
     --length;
     n = std::min<std::uint32_t>(length, size - 1);
@@ -199,19 +235,18 @@ unsigned CopyEntry(const char* text, std::uint32_t length, bool quotable, char* 
   return n;
 }
 
-unsigned CopyDefault(const char* def, char* buffer, unsigned size) {
-  return CopyEntry(def, static_cast<std::uint32_t>(std::strlen(def)), true, buffer, size);
+unsigned CopyDefault(const char* def, std::size_t length, char* buffer, unsigned size) {
+  const auto n = static_cast<std::uint32_t>(length);
+  return CopyEntry(def, n, Quoted(def, n), buffer, size);
 }
 
 }  // namespace
 
-ParsedProfile::ParsedProfile(std::string_view bytes) {
+ParsedProfile::ParsedProfile(std::string bytes) {
   if (bytes.size() >= kNone) throw std::bad_alloc();
-  Decode(bytes);
-  Parse();
-  // The key list is kept for the whole call; drop the slack of its growth.
-  keys_.shrink_to_fit();
-  BuildIndex();
+  Decode(std::move(bytes));
+  // Windows files keys met before any header under a section with no name.
+  sections_.push_back(Section{});
 }
 
 void ParsedProfile::AppendUnit(char16_t unit) {
@@ -223,13 +258,14 @@ void ParsedProfile::AppendUnit(char16_t unit) {
   if (!exact) inexact_[i / 8] |= static_cast<std::uint8_t>(1u << (i % 8));
 }
 
-void ParsedProfile::Decode(std::string_view bytes) {
+void ParsedProfile::Decode(std::string bytes) {
   const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t n = bytes.size();
   if (n >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) {
     text_.reserve(n - 3);
     inexact_.reserve((n - 3) / 8 + 1);
-    codepage::DecodeUtf8(bytes.substr(3), [this](char16_t unit) { AppendUnit(unit); });
+    codepage::DecodeUtf8(std::string_view(bytes).substr(3),
+                         [this](char16_t unit) { AppendUnit(unit); });
   } else if (n >= 2 && ((b[0] == 0xFF && b[1] == 0xFE) || (b[0] == 0xFE && b[1] == 0xFF))) {
     const bool little = b[0] == 0xFF;
     text_.reserve(n / 2);
@@ -244,62 +280,136 @@ void ParsedProfile::Decode(std::string_view bytes) {
     if (i < n) AppendUnit(0xFFFF);
   } else {
     // Code page 1252 gives every byte a character and takes it back to the
-    // same byte, so an ANSI file is its own answer.
-    text_.assign(bytes.data(), n);
+    // same byte, so an ANSI file is its own answer: the bytes are kept as
+    // they were read, not copied.
+    text_ = std::move(bytes);
   }
 }
 
 Span ParsedProfile::CString(std::size_t begin, std::size_t end) const {
   std::size_t stop = begin;
-  while (stop < end && !Is(stop, '\0')) ++stop;
+  if (inexact_.empty()) {
+    stop = FindByte(text_.data(), begin, end, '\0');
+  } else {
+    while (stop < end && !Is(stop, '\0')) ++stop;
+  }
   return {static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(stop - begin)};
 }
 
-void ParsedProfile::Parse() {
-  // Windows files keys met before any header under a section with no name.
-  sections_.push_back(Section{});
+// A trimmed line [begin, end) that starts with '[' is a header when it holds
+// a ']': the name runs to the last one, and text after it is lost. Without a
+// ']' the line is an ordinary key line.
+template <bool kAllExact>
+bool ParsedProfile::TakeHeader(std::size_t lineBegin, std::size_t begin, std::size_t end) const {
+  std::size_t close = end;
+  while (close > begin && !Is<kAllExact>(close - 1, ']')) --close;
+  if (close <= begin) return false;
+  std::size_t nameBegin = begin + 1;
+  std::size_t nameEnd = close - 1;
+  while (nameBegin < nameEnd && IsSpace<kAllExact>(nameBegin)) ++nameBegin;
+  while (nameEnd > nameBegin && IsSpace<kAllExact>(nameEnd - 1)) --nameEnd;
+  sections_.back().bodyEnd = static_cast<std::uint32_t>(lineBegin);
+  Section section;
+  section.name = CString(nameBegin, nameEnd);
+  section.bodyBegin = static_cast<std::uint32_t>(end);
+  sections_.push_back(section);
+  return true;
+}
+
+template <bool kAllExact>
+bool ParsedProfile::ScanHeaderIn() const {
+  const std::size_t n = text_.size();
+  const char* const text = text_.data();
+  std::size_t next = scanFrom_;
+  if (kAllExact) {
+    // Only a line whose first non-blank character is '[' can be a header,
+    // so the search goes from '[' to '[' and looks at those lines alone.
+    while (next < n) {
+      const void* hit = std::memchr(text + next, '[', n - next);
+      if (hit == nullptr) break;
+      const auto bracket = static_cast<std::size_t>(static_cast<const char*>(hit) - text);
+      std::size_t lineBegin = bracket;
+      while (lineBegin > 0 && IsBlankByte(text[lineBegin - 1])) --lineBegin;
+      if (lineBegin > 0 && !IsBreakByte(text[lineBegin - 1])) {
+        next = bracket + 1;  // inside a line
+        continue;
+      }
+      const std::size_t lineEnd = FindBreak(text, bracket, n);
+      std::size_t end = lineEnd;
+      while (end > bracket && IsSpaceByte(static_cast<unsigned char>(text[end - 1]))) --end;
+      next = lineEnd;
+      if (TakeHeader<true>(lineBegin, bracket, end)) {
+        scanFrom_ = next;
+        return true;
+      }
+    }
+  } else {
+    while (next < n) {
+      const std::size_t lineBegin = next;
+      while (next < n && !IsBreak<false>(next)) ++next;
+      const std::size_t lineEnd = next;
+      while (next < n && IsBreak<false>(next)) ++next;
+      std::size_t begin = lineBegin;
+      std::size_t end = lineEnd;
+      while (begin < end && IsSpace(begin)) ++begin;
+      while (end > begin && IsSpace(end - 1)) --end;
+      if (begin < end && Is(begin, '[') && TakeHeader<false>(lineBegin, begin, end)) {
+        scanFrom_ = lineEnd;
+        return true;
+      }
+    }
+  }
+  scanFrom_ = n;
+  scanned_ = true;
+  sections_.back().bodyEnd = static_cast<std::uint32_t>(n);
+  return false;
+}
+
+// Finds the next header, if any is left, and adds its section.
+bool ParsedProfile::ScanHeader() const {
+  if (scanned_) return false;
+  return inexact_.empty() ? ScanHeaderIn<true>() : ScanHeaderIn<false>();
+}
+
+void ParsedProfile::FindBodyEnd(std::uint32_t section) const {
+  while (sections_[section].bodyEnd == kNone) ScanHeader();
+}
+
+template <bool kAllExact>
+void ParsedProfile::ParseKeysIn(const Section& section, SectionKeys& keys) const {
+  const char* const text = text_.data();
+  keys.first = static_cast<std::uint32_t>(keys_.size());
   bool previousKeyUnnamed = false;
   bool haveKey = false;
-  const std::size_t n = text_.size();
-  std::size_t next = 0;
+  const std::size_t n = section.bodyEnd;
+  std::size_t next = section.bodyBegin;
   while (next < n) {
     std::size_t begin = next;
     // Any run of CR and LF ends a line, a lone CR included.
-    while (next < n && !Is(next, '\n') && !Is(next, '\r')) ++next;
+    if (kAllExact) {
+      next = FindBreak(text, next, n);
+    } else {
+      while (next < n && !IsBreak<false>(next)) ++next;
+    }
     std::size_t end = next;
-    while (next < n && (Is(next, '\n') || Is(next, '\r'))) ++next;
-    while (begin < end && IsSpace(begin)) ++begin;
-    while (end > begin && IsSpace(end - 1)) --end;
+    while (next < n && IsBreak<kAllExact>(next)) ++next;
+    while (begin < end && IsSpace<kAllExact>(begin)) ++begin;
+    while (end > begin && IsSpace<kAllExact>(end - 1)) --end;
     if (begin == end) continue;
 
-    if (Is(begin, '[')) {
-      // The header runs to the last ']' on the line; text after it is lost.
-      std::size_t close = end;
-      while (close > begin && !Is(close - 1, ']')) --close;
-      if (close > begin) {
-        std::size_t nameBegin = begin + 1;
-        std::size_t nameEnd = close - 1;
-        while (nameBegin < nameEnd && IsSpace(nameBegin)) ++nameBegin;
-        while (nameEnd > nameBegin && IsSpace(nameEnd - 1)) --nameEnd;
-        Section section;
-        section.name = CString(nameBegin, nameEnd);
-        section.firstKey = static_cast<std::uint32_t>(keys_.size());
-        sections_.push_back(section);
-        haveKey = false;
-        continue;
-      }
-      // Without a ']' the line is an ordinary key line.
-    }
-
     std::size_t equals = begin;
-    while (equals < end && !Is(equals, '=')) ++equals;
+    if (kAllExact) {
+      equals = FindByte(text, begin, end, '=');
+    } else {
+      while (equals < end && !Is(equals, '=')) ++equals;
+    }
     Key key;
     std::size_t nameEnd = end;
     if (equals < end) {
       nameEnd = equals;
-      while (nameEnd > begin && IsSpace(nameEnd - 1)) --nameEnd;
+      while (nameEnd > begin && IsSpace<kAllExact>(nameEnd - 1)) --nameEnd;
       std::size_t valueBegin = equals + 1;
-      while (valueBegin < end && IsSpace(valueBegin)) ++valueBegin;
+      while (valueBegin < end && IsSpace<kAllExact>(valueBegin)) ++valueBegin;
       key.value = CString(valueBegin, end);
       key.hasValue = true;
     }
@@ -307,73 +417,117 @@ void ParsedProfile::Parse() {
     // Windows drops an unnamed key that follows another unnamed key.
     if (nameEnd == begin && haveKey && previousKeyUnnamed) continue;
     keys_.push_back(key);
-    ++sections_.back().keyCount;
+    ++keys.count;
     haveKey = true;
     previousKeyUnnamed = key.name.length == 0;
   }
 }
 
+// The place in parsed_ of section s, parsed here if it was not yet.
+std::size_t ParsedProfile::ParseKeys(std::uint32_t s) const {
+  for (std::size_t r = 0; r < parsed_.size(); ++r) {
+    if (parsed_[r].section == s) return r;
+  }
+  FindBodyEnd(s);
+  const Section& section = sections_[s];
+  SectionKeys keys;
+  keys.section = s;
+  // A line per LF at most, in all but files of lone CRs: the keys' list is
+  // made once, not grown by copies.
+  std::size_t lines = 1;
+  const char* at = text_.data() + section.bodyBegin;
+  const char* const end = text_.data() + section.bodyEnd;
+  while (
+      (at = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at))))) {
+    ++at;
+    ++lines;
+  }
+  keys_.reserve(keys_.size() + lines);
+  if (inexact_.empty()) {
+    ParseKeysIn<true>(section, keys);
+  } else {
+    ParseKeysIn<false>(section, keys);
+  }
+  // The keys are kept while the call builds its list: drop the slack of
+  // their growth.
+  if (keys_.capacity() - keys_.size() > keys_.size() / 8) keys_.shrink_to_fit();
+  parsed_.push_back(keys);
+  return parsed_.size() - 1;
+}
+
 bool ParsedProfile::Matchable(const Span& span) const {
   if (inexact_.empty()) return true;
   for (std::uint32_t i = 0; i < span.length; ++i) {
-    if (!Exact(span.begin + i)) return false;
+    if (!Exact<false>(span.begin + i)) return false;
   }
   return true;
 }
 
-void ParsedProfile::BuildIndex() {
-  sectionIndex_.Reserve(sections_.size());
-  std::size_t indexedKeys = 0;
-  std::vector<std::uint32_t> answering;
-  for (std::uint32_t s = 0; s < sections_.size(); ++s) {
-    const Span& name = sections_[s].name;
+// Quotes count only as the real characters, not as look-alikes.
+bool ParsedProfile::QuotedValue(const Span& value) const {
+  return Quoted(At(value), value.length) && Exact<false>(value.begin) &&
+         Exact<false>(value.begin + value.length - 1);
+}
+
+// The key-name request lists only lines with an '=', and not those starting
+// with ';'.
+bool ParsedProfile::Listed(const Key& key) const {
+  return key.hasValue && !(key.name.length > 0 && Is(key.name.begin, ';'));
+}
+
+SectionKeys ParsedProfile::IndexKeys(std::uint32_t s) const {
+  SectionKeys& keys = parsed_[ParseKeys(s)];
+  if (keys.indexed) return keys;
+  const std::uint32_t first = keys.first;
+  const std::uint32_t last = first + keys.count;
+  keyIndex_.Reserve(last);
+  if (firstOfName_.size() < keys_.size()) firstOfName_.resize(keys_.size(), kNone);
+  // Hashes are made a few keys ahead of their inserts, and each one's entry
+  // fetched meanwhile: in a large section nearly every insert misses the cache.
+  constexpr std::uint32_t kAhead = 8;
+  std::uint32_t ahead[kAhead];
+  auto hashOf = [&](std::uint32_t k) {
+    const Span& name = keys_[k].name;
+    const std::uint32_t hash = KeyHash(s, HashName(At(name), name.length));
+    keyIndex_.Prefetch(hash);
+    return hash;
+  };
+  for (std::uint32_t k = first; k < last && k < first + kAhead; ++k) ahead[k % kAhead] = hashOf(k);
+  for (std::uint32_t k = first; k < last; ++k) {
+    const std::uint32_t hash = ahead[k % kAhead];
+    if (k + kAhead < last) ahead[k % kAhead] = hashOf(k + kAhead);
+    const Span& name = keys_[k].name;
     if (!Matchable(name)) continue;
-    std::uint32_t* slot =
-        sectionIndex_.Probe(HashName(At(name), name.length), [&](std::uint32_t other) {
-          const Span& o = sections_[other].name;
-          return o.length == name.length && SameName(At(o), At(name), name.length);
-        });
-    if (*slot != kNone) continue;  // A repeated section is never read.
-    *slot = s;
-    answering.push_back(s);
-    indexedKeys += sections_[s].keyCount;
+    // The first of repeated keys answers.
+    firstOfName_[k] = keyIndex_.Insert(hash, k, [&](std::uint32_t other) {
+      const Span& o = keys_[other].name;
+      return other >= first && other < last && o.length == name.length &&
+             SameName(At(o), At(name), name.length);
+    });
   }
-  keyIndex_.Reserve(indexedKeys);
-  firstOfName_.assign(keys_.size(), kNone);
-  for (std::uint32_t s : answering) {
-    const Section& section = sections_[s];
-    for (std::uint32_t k = section.firstKey; k < section.firstKey + section.keyCount; ++k) {
-      const Span& name = keys_[k].name;
-      if (!Matchable(name)) continue;
-      std::uint32_t* slot =
-          keyIndex_.Probe(KeyHash(s, HashName(At(name), name.length)), [&](std::uint32_t other) {
-            const Span& o = keys_[other].name;
-            return other >= section.firstKey && other < k && o.length == name.length &&
-                   SameName(At(o), At(name), name.length);
-          });
-      // The first of repeated keys answers.
-      if (*slot == kNone) *slot = k;
-      firstOfName_[k] = *slot;
+  keys.indexed = true;
+  return keys;
+}
+
+// Sections are few next to keys, and a call looks one or two up: a walk in
+// file order, finding headers as it goes, finds the first of a name.
+std::uint32_t ParsedProfile::FindSection(Request name) const {
+  for (std::uint32_t s = 0;; ++s) {
+    if (s == sections_.size() && !ScanHeader()) return kNone;
+    const Span& o = sections_[s].name;
+    if (o.length == name.length && SameName(At(o), name.text, name.length) && Matchable(o)) {
+      return s;
     }
   }
 }
 
-const Section* ParsedProfile::FindSection(Request name) const {
-  const std::uint32_t s =
-      sectionIndex_.Find(HashName(name.text, name.length), [&](std::uint32_t other) {
-        const Span& o = sections_[other].name;
-        return o.length == name.length && SameName(At(o), name.text, name.length);
-      });
-  return s == kNone ? nullptr : &sections_[s];
-}
-
-const Key* ParsedProfile::FindKey(const Section& section, Request name) const {
-  const auto s = static_cast<std::uint32_t>(&section - sections_.data());
+const Key* ParsedProfile::FindKey(std::uint32_t s, Request name) const {
+  const SectionKeys keys = IndexKeys(s);
   const std::uint32_t k =
       keyIndex_.Find(KeyHash(s, HashName(name.text, name.length)), [&](std::uint32_t other) {
         const Span& o = keys_[other].name;
-        return other >= section.firstKey && other < section.firstKey + section.keyCount &&
-               o.length == name.length && SameName(At(o), name.text, name.length);
+        return other >= keys.first && other < keys.first + keys.count && o.length == name.length &&
+               SameName(At(o), name.text, name.length);
       });
   return k == kNone ? nullptr : &keys_[k];
 }
@@ -384,16 +538,17 @@ const Key* ParsedProfile::FindKey(const Section& section, Request name) const {
 unsigned ParsedProfile::ListSections(char* buffer, unsigned size) const {
   unsigned pos = 0;
   unsigned room = size - 1;
-  for (const Section& section : sections_) {
+  for (std::uint32_t s = 0; s < sections_.size() || ScanHeader(); ++s) {
+    const Span& name = sections_[s].name;
     // Windows leaves sections with an empty name out of the list.
-    if (section.name.length == 0) continue;
-    const std::uint32_t length = section.name.length;
+    if (name.length == 0) continue;
+    const std::uint32_t length = name.length;
     if (length + 1 >= room) {
-      std::memcpy(buffer + pos, At(section.name), room - 1);
+      std::memcpy(buffer + pos, At(name), room - 1);
       buffer[pos + room - 1] = '\0';
       return size - 2;
     }
-    std::memcpy(buffer + pos, At(section.name), length);
+    std::memcpy(buffer + pos, At(name), length);
     buffer[pos + length] = '\0';
     pos += length + 1;
     room -= length + 1;
@@ -402,26 +557,23 @@ unsigned ParsedProfile::ListSections(char* buffer, unsigned size) const {
   return pos;
 }
 
-unsigned ParsedProfile::ListKeys(const Section& section, const char* def, char* buffer,
+unsigned ParsedProfile::ListKeys(std::uint32_t s, const char* def, char* buffer,
                                  unsigned size) const {
-  const Key* first = keys_.data() + section.firstKey;
-  const Key* last = first + section.keyCount;
-  // Only lines with an '=' are listed, and not those starting with ';'.
-  auto listed = [&](const Key& key) {
-    return key.hasValue && !(key.name.length > 0 && Is(key.name.begin, ';'));
-  };
+  const SectionKeys& keys = parsed_[ParseKeys(s)];
+  const Key* first = keys_.data() + keys.first;
+  const Key* last = first + keys.count;
   const Key* key = first;
-  while (key != last && !listed(*key)) ++key;
+  while (key != last && !Listed(*key)) ++key;
   // Windows answers the default whenever the list would start with a NUL:
   // nothing to list, a buffer of two bytes or less, or an unnamed first key.
   if (size <= 2 || key == last || key->name.length == 0) {
-    return CopyDefault(def, buffer, size);
+    return CopyDefault(def, std::strlen(def), buffer, size);
   }
   unsigned left = size;
   unsigned pos = 0;
   for (; key != last; ++key) {
     if (left <= 2) break;
-    if (!listed(*key)) continue;
+    if (!Listed(*key)) continue;
     const std::uint32_t n = std::min<std::uint32_t>(key->name.length, left - 2);
     std::memcpy(buffer + pos, At(key->name), n);
     buffer[pos + n] = '\0';
@@ -434,55 +586,51 @@ unsigned ParsedProfile::ListKeys(const Section& section, const char* def, char* 
 }
 
 unsigned ParsedProfile::CopyValue(const Key& key, char* buffer, unsigned size) const {
-  const Span& value = key.value;
-  // Quotes count only as the real characters, not as look-alikes.
-  const bool quotable =
-      value.length >= 2 && Exact(value.begin) && Exact(value.begin + value.length - 1);
-  return CopyEntry(At(value), value.length, quotable, buffer, size);
+  return CopyEntry(At(key.value), key.value.length, QuotedValue(key.value), buffer, size);
 }
 
 // Names listed from one section as ListKeys lists them; each value as
 // CopyValue gives it to a buffer with room to spare, for the key that a value
 // request with the listed name finds in the other section (the two differ
 // only when a NUL cuts a section name just after a blank).
-void ParsedProfile::SectionPairs(const Section& listed, const Section* values,
+void ParsedProfile::SectionPairs(std::uint32_t listed, std::uint32_t values,
                                  PairVisitor& visitor) const {
-  const Key* first = keys_.data() + listed.firstKey;
-  const Key* last = first + listed.keyCount;
-  visitor.Expect(listed.keyCount);
+  // Both sections are parsed before any key is taken by address.
+  const SectionKeys keys = IndexKeys(listed);
+  if (values != kNone) IndexKeys(values);
+  const Key* first = keys_.data() + keys.first;
+  const Key* last = first + keys.count;
+  visitor.Expect(keys.count);
   for (const Key* key = first; key != last; ++key) {
-    if (!key->hasValue || (key->name.length > 0 && Is(key->name.begin, ';'))) continue;
+    if (!Listed(*key)) continue;
     if (key->name.length == 0) return;  // the walk of the list stops here
     const char* name = At(key->name);
     // The listed name goes back through a value request, which trims it and
     // may find another key: one whose name is the same up to case, or the
     // real characters of a look-alike.
-    const std::uint32_t self = static_cast<std::uint32_t>(key - keys_.data());
+    const auto self = static_cast<std::uint32_t>(key - keys_.data());
     const bool untrimmed = !IsSpaceByte(static_cast<unsigned char>(name[0])) &&
                            !IsSpaceByte(static_cast<unsigned char>(name[key->name.length - 1]));
     const Key* entry = nullptr;
     if (key->name.length > kMaxFoundNameBytes) {
       // Listed, but a value request cannot find it.
-    } else if (values == &listed && untrimmed && firstOfName_[self] != kNone) {
+    } else if (values == listed && untrimmed && firstOfName_[self] != kNone) {
       entry = &keys_[firstOfName_[self]];
-    } else if (values != nullptr) {
-      entry = FindKey(*values, MakeRequest(name, true, key->name.length));
+    } else if (values != kNone) {
+      entry = FindKey(values, MakeRequest(name, true, key->name.length));
     }
     std::string_view value;
     if (entry != nullptr && entry->hasValue) {
       const Span& v = entry->value;
       value = std::string_view(At(v), v.length);
-      if (v.length >= 2 && (value.front() == '\'' || value.front() == '"') &&
-          value.back() == value.front() && Exact(v.begin) && Exact(v.begin + v.length - 1)) {
-        value = value.substr(1, value.size() - 2);
-      }
+      if (QuotedValue(v)) value = value.substr(1, value.size() - 2);
     }
     visitor.Visit(std::string_view(name, key->name.length), value);
   }
 }
 
-std::shared_ptr<const ParsedProfile> ParseProfile(std::string_view bytes) {
-  return std::make_shared<const ParsedProfile>(bytes);
+std::shared_ptr<const ParsedProfile> ParseProfile(std::string bytes) {
+  return std::make_shared<const ParsedProfile>(std::move(bytes));
 }
 
 unsigned ReadProfileString(const ParsedProfile* profile, const char* section, const char* key,
@@ -500,13 +648,13 @@ unsigned ReadProfileString(const ParsedProfile* profile, const char* section, co
   if (!Findable(section)) profile = nullptr;
   if (key == nullptr) {
     // The list looks the section name up untrimmed, unlike a value.
-    const Section* found = profile ? profile->FindSection(MakeRequest(section, false)) : nullptr;
-    if (found == nullptr) return CopyDefault(def, buffer, size);
-    return profile->ListKeys(*found, def, buffer, size);
+    const std::uint32_t found = profile ? profile->FindSection(MakeRequest(section, false)) : kNone;
+    if (found == kNone) return CopyDefault(def, std::strlen(def), buffer, size);
+    return profile->ListKeys(found, def, buffer, size);
   }
-  const Section* found =
-      profile && Findable(key) ? profile->FindSection(MakeRequest(section, true)) : nullptr;
-  const Key* entry = found ? profile->FindKey(*found, MakeRequest(key, true)) : nullptr;
+  const std::uint32_t found =
+      profile && Findable(key) ? profile->FindSection(MakeRequest(section, true)) : kNone;
+  const Key* entry = found != kNone ? profile->FindKey(found, MakeRequest(key, true)) : nullptr;
   if (entry != nullptr && entry->hasValue) {
     return profile->CopyValue(*entry, buffer, size);
   }
@@ -514,16 +662,16 @@ unsigned ReadProfileString(const ParsedProfile* profile, const char* section, co
   // request, keeping its first character.
   std::size_t length = std::strlen(def);
   while (length > 1 && def[length - 1] == ' ') --length;
-  return CopyEntry(def, static_cast<std::uint32_t>(length), true, buffer, size);
+  return CopyDefault(def, length, buffer, size);
 }
 
 void ReadSectionPairs(const ParsedProfile* profile, const char* section, PairVisitor& visitor) {
   if (profile == nullptr || !Findable(section)) return;
   // The key-name request looks the section up untrimmed, a value request
   // trimmed.
-  const Section* listed = profile->FindSection(MakeRequest(section, false));
-  if (listed == nullptr) return;
-  profile->SectionPairs(*listed, profile->FindSection(MakeRequest(section, true)), visitor);
+  const std::uint32_t listed = profile->FindSection(MakeRequest(section, false));
+  if (listed == kNone) return;
+  profile->SectionPairs(listed, profile->FindSection(MakeRequest(section, true)), visitor);
 }
 
 }  // namespace inisections::profile

@@ -5,14 +5,19 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace inisections::profile {
 
 class ParsedProfile;
 
-// Parses the whole file content once. Never fails except by std::bad_alloc.
-std::shared_ptr<const ParsedProfile> ParseProfile(std::string_view bytes);
+// Takes the whole file content; an ANSI file's bytes are kept as they are.
+// Each request then parses only what it needs (a values request only the
+// headers up to its section and that section's lines), and remembers it for
+// the requests after it, so one profile serves one thread at a time. Never
+// fails except by std::bad_alloc.
+std::shared_ptr<const ParsedProfile> ParseProfile(std::string bytes);
 
 // The three requests, with GetPrivateProfileStringA's contract exactly:
 // section == nullptr lists section names, key == nullptr lists the key names

@@ -41,7 +41,7 @@ std::string Read(const ParsedProfile* profile, const char* section, const char* 
 void CheckRows(const std::vector<Row>& rows) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    const auto profile = ParseProfile(row.file);
+    const auto profile = ParseProfile(std::string(row.file));
     unsigned result = 0;
     const std::string buffer =
         Read(profile.get(), row.section, row.key, row.def, row.size, &result);

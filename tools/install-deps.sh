@@ -4,7 +4,7 @@
 set -euo pipefail
 
 portable=(cmake make g++ clang clang-format clang-tidy libgtest-dev googletest libbenchmark-dev
-  locales git)
+  libinih-dev pkg-config locales git)
 windows=(g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386 unzip)
 
 wanted=("${portable[@]}")

@@ -2,10 +2,12 @@
 # The peer comparison in one command: installs the peers that are missing
 # (Debian, as root), builds our two libraries and the peer programs, writes
 # the seeded corpus, runs every peer and writes bench/results/peers.md,
-# peers.json and peers.png.
+# peers.json and peers.png; then runs our library and inih in one process
+# (inih_in_process) into bench/results/inih_in_process.md.
 #
 #   bench/peers/run.sh [REPETITIONS]
 #
+# JOBS sets the build's parallel jobs (default: every CPU).
 # Build folders and the corpus go under /tmp unless NATIVE_BUILD, WIN32_BUILD
 # or CORPUS say otherwise. Without mingw-w64 and wine the Win32 peers are left
 # out.
@@ -15,6 +17,7 @@ repetitions=${1:-5}
 native=${NATIVE_BUILD:-/tmp/inisections-peers-native}
 win32=${WIN32_BUILD:-/tmp/inisections-peers-win32}
 corpus=${CORPUS:-/tmp/inisections-peers-corpus}
+jobs=${JOBS:-$(nproc)}
 
 install() {
   if [ "$(id -u)" -ne 0 ]; then
@@ -30,13 +33,13 @@ python=/usr/bin/python3
 "$python" -c "import matplotlib" 2>/dev/null || install python3-matplotlib
 
 cmake -S "$root" -B "$native" -DCMAKE_BUILD_TYPE=Release -DINISECTIONS_BUILD_TESTS=OFF >/dev/null
-cmake --build "$native" -j "$(nproc)" --target inisections peer_driver peer_inih make_corpus >/dev/null
+cmake --build "$native" -j "$jobs" --target inisections peer_driver peer_inih inih_in_process make_corpus >/dev/null
 
 win32_args=()
 if command -v i686-w64-mingw32-g++-posix >/dev/null && command -v wine >/dev/null; then
   cmake -S "$root" -B "$win32" -DCMAKE_BUILD_TYPE=Release -DINISECTIONS_BUILD_TESTS=OFF \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/i686-w64-mingw32.cmake" >/dev/null
-  cmake --build "$win32" -j "$(nproc)" --target inisections peer_driver >/dev/null
+  cmake --build "$win32" -j "$jobs" --target inisections peer_driver >/dev/null
   export WINEPREFIX="$win32/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
   mkdir -p "$WINEPREFIX"
   # One wineserver for all the runs, or Wine's start-up dominates; it forks,
@@ -53,4 +56,5 @@ rm -rf "$corpus"
 "$native/bench/peers/make_corpus" "$corpus"
 "$python" "$root/bench/peers/runner.py" --corpus "$corpus" --native "$native" "${win32_args[@]}" \
   --out "$root/bench/results" --repetitions "$repetitions"
-echo "wrote $root/bench/results/peers.md and peers.png"
+"$native/bench/peers/inih_in_process" >"$root/bench/results/inih_in_process.md"
+echo "wrote $root/bench/results/peers.md, peers.png and inih_in_process.md"

@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string section = input.Line();
   const std::string key = input.Line();
   const unsigned bufferSize = input.Byte() * 17 % 300;
-  const auto profile = inisections::profile::ParseProfile(input.Rest());
+  const auto profile = inisections::profile::ParseProfile(std::string(input.Rest()));
 
   std::vector<char> buffer(bufferSize + 1, '\xCC');
   for (int request = 0; request < 3; ++request) {

@@ -1,0 +1,179 @@
+// The reader finds headers and parses a section's lines only when a request
+// needs them, with a fast scan for files that need no decoding. Its answers
+// must not depend on which requests came before, nor on the scan taken.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "reader/hash_slots.h"
+#include "reader/profile_reader.h"
+
+namespace {
+
+using inisections::HashSlots;
+using inisections::profile::ParsedProfile;
+using inisections::profile::ParseProfile;
+using inisections::profile::ReadProfileString;
+
+struct Ask {
+  const char* section;  // nullptr: the section list
+  const char* key;      // nullptr: the key list
+};
+
+// One request with a buffer of size bytes: its count and the whole buffer.
+std::string answer(const ParsedProfile* profile, const Ask& ask, unsigned size) {
+  std::string buffer(size, '\x7F');
+  const unsigned n = ReadProfileString(profile, ask.section, ask.key, "dflt", &buffer[0], size);
+  return std::to_string(n) + ":" + buffer;
+}
+
+std::string randomFile(std::mt19937& random) {
+  static const char* const kPieces[] = {
+      "[",     "]",      "=",         ";",         " ",       "\t",
+      "\v",    "'",      "\"",        "a",         "A",       "s",
+      "S",     "k",      "K",         "\r\n",      "\n",      "\r",
+      "[s]\n", "[S ]\r", "  [a]\r\n", "\t[s] x\n", "k=v\n",   "K='q'\n",
+      "k\n",   "=\n",    "[]\n",      "[s\n",      "xx[s]\n", "0123456789abcdef",
+      "(NUL)"};
+  std::string file;
+  const int pieces = static_cast<int>(random() % 80);
+  for (int i = 0; i < pieces; ++i) {
+    const unsigned which = random() % (sizeof kPieces / sizeof kPieces[0]);
+    if (std::string(kPieces[which]) == "(NUL)") {
+      file.push_back('\0');
+    } else {
+      file += kPieces[which];
+    }
+  }
+  return file;
+}
+
+std::vector<Ask> allAsks() {
+  std::vector<Ask> asks = {{nullptr, nullptr}};
+  for (const char* section : {"", "s", "S", " s", "a", "x", "[s"}) {
+    asks.push_back({section, nullptr});
+    for (const char* key : {"k", "K", "", "a", " k "}) asks.push_back({section, key});
+  }
+  return asks;
+}
+
+// Each answer of a profile asked many things in a random order equals the
+// answer of a profile asked that one thing alone, whatever the buffer size.
+TEST(ReaderScan, AnswersDoNotDependOnEarlierRequests) {
+  const std::vector<Ask> asks = allAsks();
+  for (unsigned seed = 1; seed <= 1500; ++seed) {
+    std::mt19937 random(seed);
+    const std::string file = randomFile(random);
+    const auto shared = ParseProfile(file);
+    std::vector<std::size_t> order(asks.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::shuffle(order.begin(), order.end(), random);
+    for (std::size_t i : order) {
+      const unsigned size = 1 + random() % 40;
+      const auto alone = ParseProfile(file);
+      SCOPED_TRACE("seed " + std::to_string(seed) + ", request " + std::to_string(i));
+      ASSERT_EQ(answer(shared.get(), asks[i], size), answer(alone.get(), asks[i], size));
+    }
+  }
+}
+
+// A UTF-8 file of ASCII characters decodes to the same text, but is read by
+// the character-by-character scan instead of the fast one.
+TEST(ReaderScan, FastScanAnswersAsTheDecodingOne) {
+  const std::vector<Ask> asks = allAsks();
+  for (unsigned seed = 1; seed <= 1500; ++seed) {
+    std::mt19937 random(seed);
+    const std::string file = randomFile(random);
+    const auto fast = ParseProfile(file);
+    const auto decoded = ParseProfile("\xEF\xBB\xBF" + file);
+    for (const Ask& ask : asks) {
+      SCOPED_TRACE("seed " + std::to_string(seed));
+      ASSERT_EQ(answer(fast.get(), ask, 64), answer(decoded.get(), ask, 64));
+    }
+  }
+}
+
+// The fast scan looks for line ends eight bytes at a time: a break at every
+// place in and around a word ends the line there, whichever break it is.
+TEST(ReaderScan, LineEndsAtEveryOffsetOfAWord) {
+  for (const char* lineBreak : {"\n", "\r", "\r\n", "\n\r"}) {
+    for (std::size_t length = 1; length <= 18; ++length) {
+      const std::string value(length, 'v');
+      for (std::size_t lead = 0; lead <= 9; ++lead) {
+        const std::string file = std::string(lead, ' ') + "[s]" + lineBreak + "k=" + value +
+                                 lineBreak + "j=" + value + "w" + lineBreak + "[t]" + lineBreak;
+        const auto profile = ParseProfile(file);
+        char buffer[64];
+        SCOPED_TRACE(std::to_string(length) + " " + std::to_string(lead));
+        ASSERT_EQ(ReadProfileString(profile.get(), "s", "k", "", buffer, sizeof buffer), length);
+        EXPECT_EQ(std::string(buffer), value);
+        ASSERT_EQ(ReadProfileString(profile.get(), "s", "j", "", buffer, sizeof buffer),
+                  length + 1);
+        ASSERT_EQ(ReadProfileString(profile.get(), nullptr, nullptr, "", buffer, sizeof buffer),
+                  4u);
+        EXPECT_EQ(std::string(buffer, 4), std::string("s\0t\0", 4));
+      }
+    }
+  }
+}
+
+// A section's keys are hashed some keys ahead of their inserts: sections
+// shorter, as long as and longer than that window find the first of
+// repeated keys.
+TEST(ReaderScan, FirstOfRepeatedKeysInSectionsOfEverySize) {
+  for (int keys = 1; keys <= 20; ++keys) {
+    std::string file = "[s]\n";
+    for (int i = 0; i < keys; ++i)
+      file += (i % 2 ? "K" : "k") + std::to_string(i / 3) + "=" + std::to_string(i) + "\n";
+    const auto profile = ParseProfile(file);
+    for (int i = 0; i < keys; i += 3) {
+      char buffer[16];
+      const std::string key = "k" + std::to_string(i / 3);
+      ReadProfileString(profile.get(), "s", key.c_str(), "", buffer, sizeof buffer);
+      EXPECT_EQ(std::string(buffer), std::to_string(i)) << keys << " keys, " << key;
+    }
+  }
+}
+
+// Equal hashes and erased slots: a probe runs on past both, and the table
+// grows past three quarters full without losing a slot.
+TEST(HashSlotsTest, CollisionsErasureAndGrowth) {
+  HashSlots table;
+  std::vector<int> keyOf;
+  auto same = [&](int key) {
+    return [&keyOf, key](std::uint32_t slot) { return keyOf[slot] == key; };
+  };
+  for (int key = 0; key < 100; ++key) {
+    const auto slot = static_cast<std::uint32_t>(keyOf.size());
+    keyOf.push_back(key);
+    // Four keys share each hash.
+    ASSERT_EQ(table.Insert(static_cast<std::uint32_t>(key / 4), slot, same(key)), slot);
+    ASSERT_EQ(table.Insert(static_cast<std::uint32_t>(key / 4), slot + 1000, same(key)), slot);
+  }
+  for (int key = 0; key < 100; key += 2)
+    table.Erase(static_cast<std::uint32_t>(key / 4), same(key));
+  for (int key = 0; key < 100; ++key) {
+    const std::uint32_t found = table.Find(static_cast<std::uint32_t>(key / 4), same(key));
+    EXPECT_EQ(found, key % 2 ? static_cast<std::uint32_t>(key) : HashSlots::kNone) << key;
+  }
+  EXPECT_EQ(table.Find(1000, same(-1)), HashSlots::kNone);
+}
+
+TEST(HashSlotsTest, ReservedRoomHoldsEveryCountAroundTheLoadLimit) {
+  for (std::size_t count : {11u, 12u, 13u, 24u, 25u, 48u, 49u}) {
+    HashSlots table;
+    table.Reserve(count);
+    for (std::uint32_t i = 0; i < count + 2; ++i) {
+      ASSERT_EQ(table.Insert(i * 7919u, i, [&](std::uint32_t slot) { return slot == i; }), i);
+    }
+    for (std::uint32_t i = 0; i < count + 2; ++i) {
+      EXPECT_EQ(table.Find(i * 7919u, [&](std::uint32_t slot) { return slot == i; }), i);
+    }
+  }
+}
+
+}  // namespace
