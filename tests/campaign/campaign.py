@@ -1,0 +1,251 @@
+"""The differential campaign: writes hostile INI files, asks the DLL under
+Wine and the portable library the same requests through one runner each,
+compares the answers byte for byte and sorts every difference into a class.
+Fails when a difference falls in no class, or in a class that
+known_differences.txt does not name.
+
+usage: python3 campaign.py --wine-runner EXE --dll DLL --native-runner EXE
+           --so SO [--wine WINE] [--files N] [--seed S | --seed-from DIR]
+           [--work DIR]
+"""
+
+import argparse
+import concurrent.futures
+import os
+import shutil
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import generate  # noqa: E402
+
+# Without a commit to derive it from, every run uses this seed.
+FIXED_SEED = 20261222
+# A runner that answers nothing for this long is taken to hang.
+RUNNER_TIMEOUT = 600
+# Differences shown in full per class in the report; all go to the log.
+SHOWN_PER_CLASS = 3
+
+
+def seed_from(directory):
+    try:
+        head = subprocess.run(["git", "-C", directory, "rev-parse", "HEAD"], check=True,
+                              capture_output=True, text=True).stdout.strip()
+        return int(head[:15], 16), head[:12]
+    except (OSError, subprocess.CalledProcessError, ValueError):
+        return FIXED_SEED, None
+
+
+def read_known(path):
+    """Class names and their notes, one per line: NAME NOTE; # comments."""
+    known = {}
+    with open(path, encoding="utf-8") as lines:
+        for line in lines:
+            line = line.strip()
+            if line and not line.startswith("#"):
+                name, _, note = line.partition(" ")
+                known[name] = note.strip()
+    return known
+
+
+def write_cases(cases, folder):
+    os.makedirs(folder)
+    requests, owners = [], []
+    for name, data, file_requests, tags in cases:
+        if name is not None:
+            with open(os.path.join(os.fsencode(folder), name), "wb") as out:
+                out.write(data)
+        for request in file_requests:
+            requests.append(request)
+            owners.append(tags)
+    return requests, owners
+
+
+def all_cases(seed, files):
+    for case in generate.boundary_files():
+        yield case + (set(),)
+    for case in generate.long_name_files():
+        yield case + (set(),)
+    yield from generate.random_files(seed, files)
+
+
+def run_side(command, prefix, request_file, answer_file, total, env, to_runner=lambda p: p):
+    """Answers of one runner as {index: bytes or None for a null handle};
+    a request that ended its process maps to ("crash", status)."""
+    answers = {}
+    first = 0
+    if os.path.exists(answer_file):
+        os.remove(answer_file)
+    while first < total:
+        try:
+            status = subprocess.run(command + [to_runner(request_file), to_runner(answer_file), str(first), prefix],
+                                    env=env, timeout=RUNNER_TIMEOUT,
+                                    stdin=subprocess.DEVNULL).returncode
+        except subprocess.TimeoutExpired:
+            status = "hang"
+        last = first - 1
+        with open(answer_file, "rb") as lines:
+            for line in lines:
+                index, _, text = line.rstrip(b"\n").partition(b" ")
+                index = int(index)
+                answers[index] = None if text == b"null" else bytes.fromhex(text.decode())
+                last = max(last, index)
+        if last + 1 >= total:
+            break
+        if status == 0:
+            raise RuntimeError("%s stopped at request %d without a fault" % (command[0], last + 1))
+        if isinstance(status, int) and status in (2, 4):
+            raise RuntimeError("%s could not start (exit %d)" % (command[0], status))
+        answers[last + 1] = ("crash", status)
+        first = last + 2
+    return answers
+
+
+def items_of(answer):
+    if not isinstance(answer, bytes) or len(answer) < 2 or answer[:1] != b"[":
+        return None
+    inner = answer[1:-1]
+    return [] if inner == b"" else inner[1:-1].split(b'","')
+
+
+def has_high_bytes(name):
+    return any(c >= 0x80 for c in name)
+
+
+def valid_utf8(name):
+    try:
+        name.decode("utf-8")
+        return True
+    except UnicodeDecodeError:
+        return False
+
+
+def key_of(item):
+    return item.partition(b"=")[0]
+
+
+def classify(request, tags, wine, native):
+    """The class of one difference, or "unclassified"."""
+    if "odd-utf16" in tags:
+        return "odd-length-utf16"
+    if isinstance(native, tuple):
+        return "native-crash"
+    if (not request.names and request.section is not None
+            and len(request.section) >= 32767) or (request.literal and len(request.file) >= 259):
+        return "long-request-name"
+    if isinstance(wine, tuple):
+        return "unclassified"
+    wine_items, native_items = items_of(wine), items_of(native)
+    if wine_items is None or native_items is None:
+        return "unclassified"
+    if [i for i in wine_items if len(key_of(i)) < 32767] == \
+            [i for i in native_items if len(key_of(i)) < 32767]:
+        return "long-key-in-file"
+    if len(wine_items) == len(native_items) and all(
+            w == n or (n.startswith(w) and len(n) == len(w) + 1
+                       and len(n) - len(key_of(n)) - 1 >= 2047
+                       and ((len(n) - len(key_of(n))) & (len(n) - len(key_of(n)) - 1)) == 0)
+            for w, n in zip(wine_items, native_items)):
+        return "quoted-value-cut"
+    names = [key_of(i) for i in wine_items + native_items]
+    if request.section is not None:
+        names.append(request.section)
+    high = [n for n in names if has_high_bytes(n)]
+    if high:
+        return "utf8-names" if all(valid_utf8(n) for n in high) else "cp1252-names"
+    return "unclassified"
+
+
+def show(answer):
+    if answer is None:
+        return "null"
+    if isinstance(answer, tuple):
+        return "%s (status %s)" % answer
+    text = repr(answer)
+    return text if len(text) <= 300 else text[:240] + "... (%d bytes)" % len(answer)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--wine-runner", required=True)
+    parser.add_argument("--dll", required=True)
+    parser.add_argument("--native-runner", required=True)
+    parser.add_argument("--so", required=True)
+    parser.add_argument("--wine", default="wine")
+    parser.add_argument("--files", type=int, default=3000)
+    parser.add_argument("--seed", type=int)
+    parser.add_argument("--seed-from", default=os.path.dirname(os.path.abspath(__file__)))
+    parser.add_argument("--work", default="campaign")
+    parser.add_argument("--locale", default="C.UTF-8",
+                        help="LC_ALL of the portable runner")
+    parser.add_argument("--known", default=os.path.join(
+        os.path.dirname(os.path.abspath(__file__)), "known_differences.txt"))
+    args = parser.parse_args()
+
+    started = time.monotonic()
+    if args.seed is not None:
+        seed, commit = args.seed, None
+    else:
+        seed, commit = seed_from(args.seed_from)
+    known = read_known(args.known)
+    work = os.path.abspath(args.work)
+    shutil.rmtree(work, ignore_errors=True)
+    folder = os.path.join(work, "files")
+    requests, owners = write_cases(all_cases(seed, args.files), folder)
+    request_file = os.path.join(work, "requests.txt")
+    with open(request_file, "w") as out:
+        for request in requests:
+            out.write(request.line() + "\n")
+    file_count = len(os.listdir(folder))
+
+    def wine_path(path):
+        return "Z:" + path.replace("/", "\\")
+
+    native_env = dict(os.environ, LC_ALL=args.locale)
+    # The two sides run at once: Wine's side takes most of the time.
+    with concurrent.futures.ThreadPoolExecutor(2) as pool:
+        wine_side = pool.submit(
+            run_side, [args.wine, args.wine_runner, wine_path(args.dll)],
+            wine_path(folder) + "\\", request_file, os.path.join(work, "wine-answers.txt"),
+            len(requests), dict(os.environ), wine_path)
+        native_side = pool.submit(
+            run_side, [args.native_runner, args.so], folder + "/", request_file,
+            os.path.join(work, "native-answers.txt"), len(requests), native_env)
+        wine_answers, native_answers = wine_side.result(), native_side.result()
+    return report(args, seed, commit, known, work, file_count, requests, owners, wine_answers,
+                  native_answers, started)
+
+
+def report(args, seed, commit, known, work, file_count, requests, owners, wine_answers,
+           native_answers, started):
+    by_class = {}
+    with open(os.path.join(work, "differences.txt"), "w") as log:
+        for index, request in enumerate(requests):
+            wine, native = wine_answers.get(index), native_answers.get(index)
+            if wine == native and not isinstance(wine, tuple):
+                continue
+            name = classify(request, owners[index], wine, native)
+            by_class.setdefault(name, []).append(index)
+            log.write("%d %s %s\n  wine:   %s\n  native: %s\n" % (
+                index, name, request.line()[:200], show(wine), show(native)))
+    unexplained = {name: cases for name, cases in by_class.items() if name not in known}
+    print("campaign: seed %d%s, %d files, %d requests, %d differences, %.1f s" % (
+        seed, " (commit %s)" % commit if commit else "", file_count, len(requests),
+        sum(len(c) for c in by_class.values()), time.monotonic() - started))
+    for name in sorted(set(by_class) | set(known)):
+        count = len(by_class.get(name, []))
+        state = "known" if name in known else "NOT KNOWN"
+        print("  %-20s %6d  %s%s" % (name, count, state,
+                                      "" if name not in known else ": " + known[name]))
+    for name, cases in sorted(unexplained.items()):
+        for index in cases[:SHOWN_PER_CLASS]:
+            print("%s: request %d: %s" % (name, index, requests[index].line()[:300]))
+            print("  wine:   %s\n  native: %s" % (show(wine_answers.get(index)),
+                                                show(native_answers.get(index))))
+    print("campaign: every difference is in %s" % os.path.join(work, "differences.txt"))
+    return 1 if unexplained else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
