@@ -54,7 +54,9 @@ def write_cases(cases, folder):
     requests, owners = [], []
     for name, data, file_requests, tags in cases:
         if name is not None:
-            with open(os.path.join(os.fsencode(folder), name), "wb") as out:
+            path = os.path.join(os.fsencode(folder), name)
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "wb") as out:
                 out.write(data)
         for request in file_requests:
             requests.append(request)
@@ -62,10 +64,12 @@ def write_cases(cases, folder):
     return requests, owners
 
 
-def all_cases(seed, files):
+def all_cases(seed, files, folder_length):
     for case in generate.boundary_files():
         yield case + (set(),)
     for case in generate.long_name_files():
+        yield case + (set(),)
+    for case in generate.long_path_files(folder_length):
         yield case + (set(),)
     yield from generate.random_files(seed, files)
 
@@ -102,6 +106,11 @@ def run_side(command, prefix, request_file, answer_file, total, env, to_runner=l
     return answers
 
 
+def wine_path(path):
+    """The name Wine gives a path of the machine: its root is drive Z:."""
+    return "Z:" + path.replace("/", "\\")
+
+
 def items_of(answer):
     if not isinstance(answer, bytes) or len(answer) < 2 or answer[:1] != b"[":
         return None
@@ -125,8 +134,9 @@ def key_of(item):
     return item.partition(b"=")[0]
 
 
-def classify(request, tags, wine, native):
-    """The class of one difference, or "unclassified"."""
+def classify(request, tags, wine, native, folder_length):
+    """The class of one difference, or "unclassified". folder_length: the
+    length of the campaign folder's name as the DLL is given it."""
     if "odd-utf16" in tags:
         return "odd-length-utf16"
     if isinstance(native, tuple):
@@ -134,27 +144,44 @@ def classify(request, tags, wine, native):
     if (not request.names and request.section is not None
             and len(request.section) >= 32767) or (request.literal and len(request.file) >= 259):
         return "long-request-name"
+    if not request.literal and folder_length + len(request.file) >= 260:
+        return "long-file-path"
     if isinstance(wine, tuple):
         return "unclassified"
     wine_items, native_items = items_of(wine), items_of(native)
     if wine_items is None or native_items is None:
         return "unclassified"
-    if [i for i in wine_items if len(key_of(i)) < 32767] == \
-            [i for i in native_items if len(key_of(i)) < 32767]:
-        return "long-key-in-file"
-    if len(wine_items) == len(native_items) and all(
-            w == n or (n.startswith(w) and len(n) == len(w) + 1
-                       and len(n) - len(key_of(n)) - 1 >= 2047
-                       and ((len(n) - len(key_of(n))) & (len(n) - len(key_of(n)) - 1)) == 0)
-            for w, n in zip(wine_items, native_items)):
-        return "quoted-value-cut"
-    names = [key_of(i) for i in wine_items + native_items]
-    if request.section is not None:
-        names.append(request.section)
-    high = [n for n in names if has_high_bytes(n)]
-    if high:
-        return "utf8-names" if all(valid_utf8(n) for n in high) else "cp1252-names"
-    return "unclassified"
+    # One answer may show several of the faults below at once.
+    classes = []
+    short_wine = [i for i in wine_items if len(key_of(i)) < 32767]
+    short_native = [i for i in native_items if len(key_of(i)) < 32767]
+    if not request.names and (short_wine, short_native) != (wine_items, native_items):
+        classes.append("long-key-in-file")
+        wine_items, native_items = short_wine, short_native
+    if wine_items != native_items and len(wine_items) == len(native_items) and all(
+            w == n or quoted_cut(w, n) for w, n in zip(wine_items, native_items)):
+        classes.append("quoted-value-cut")
+        wine_items = native_items
+    if wine_items != native_items:
+        names = [i if request.names else key_of(i) for i in wine_items + native_items]
+        if request.section is not None:
+            names.append(request.section)
+        high = [n for n in names if has_high_bytes(n)]
+        if not high:
+            classes.append("unclassified")
+        elif all(valid_utf8(n) for n in high):
+            classes.append("utf8-names")
+        else:
+            classes.append("cp1252-names")
+    return "+".join(classes) if classes else "unclassified"
+
+
+def quoted_cut(wine_item, native_item):
+    """Whether the DLL's item is the portable one less the last byte of a
+    value of 2^k - 1 bytes, k >= 11."""
+    value = len(native_item) - len(key_of(native_item)) - 1
+    return (native_item.startswith(wine_item) and len(native_item) == len(wine_item) + 1
+            and value >= 2047 and (value + 1) & value == 0)
 
 
 def show(answer):
@@ -192,15 +219,13 @@ def main():
     work = os.path.abspath(args.work)
     shutil.rmtree(work, ignore_errors=True)
     folder = os.path.join(work, "files")
-    requests, owners = write_cases(all_cases(seed, args.files), folder)
+    requests, owners = write_cases(
+        all_cases(seed, args.files, len(wine_path(folder)) + 1), folder)
     request_file = os.path.join(work, "requests.txt")
     with open(request_file, "w") as out:
         for request in requests:
             out.write(request.line() + "\n")
-    file_count = len(os.listdir(folder))
-
-    def wine_path(path):
-        return "Z:" + path.replace("/", "\\")
+    file_count = sum(len(files) for _, _, files in os.walk(folder))
 
     native_env = dict(os.environ, LC_ALL=args.locale)
     # The two sides run at once: Wine's side takes most of the time.
@@ -225,19 +250,21 @@ def report(args, seed, commit, known, work, file_count, requests, owners, wine_a
             wine, native = wine_answers.get(index), native_answers.get(index)
             if wine == native and not isinstance(wine, tuple):
                 continue
-            name = classify(request, owners[index], wine, native)
+            name = classify(request, owners[index], wine, native,
+                            len(wine_path(os.path.join(work, "files"))) + 1)
             by_class.setdefault(name, []).append(index)
             log.write("%d %s %s\n  wine:   %s\n  native: %s\n" % (
                 index, name, request.line()[:200], show(wine), show(native)))
-    unexplained = {name: cases for name, cases in by_class.items() if name not in known}
+    unexplained = {name: cases for name, cases in by_class.items()
+                   if any(part not in known for part in name.split("+"))}
     print("campaign: seed %d%s, %d files, %d requests, %d differences, %.1f s" % (
         seed, " (commit %s)" % commit if commit else "", file_count, len(requests),
         sum(len(c) for c in by_class.values()), time.monotonic() - started))
     for name in sorted(set(by_class) | set(known)):
         count = len(by_class.get(name, []))
-        state = "known" if name in known else "NOT KNOWN"
-        print("  %-20s %6d  %s%s" % (name, count, state,
-                                      "" if name not in known else ": " + known[name]))
+        state = "NOT KNOWN" if name in unexplained else "known"
+        print("  %-34s %6d  %s%s" % (name, count, state,
+                                      ": " + known[name] if name in known else ""))
     for name, cases in sorted(unexplained.items()):
         for index in cases[:SHOWN_PER_CLASS]:
             print("%s: request %d: %s" % (name, index, requests[index].line()[:300]))

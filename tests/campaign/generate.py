@@ -292,3 +292,25 @@ def long_name_files():
         yield None, None, [Request(b"f" * length, names=True, literal=True),
                            Request(b"f" * length, section=b"s", literal=True),
                            Request(b"f" * length, names=True)]
+
+
+def long_path_files(folder_length):
+    """Files that exist under full paths about the service's path buffer long,
+    for a campaign folder whose full name (with its final separator) is
+    folder_length bytes: each must still be read."""
+    for total in (258, 259, 260, 261, 300, 1000):
+        left = total - folder_length
+        if left < 12:
+            continue
+        parts, tail = [], b"f.ini"
+        left -= len(tail)
+        while left > 0:
+            # Each folder is at most 200 bytes, and never shorter than one
+            # byte plus its separator.
+            size = min(left, 201) if left - min(left, 201) == 0 or left - min(left, 201) >= 2 \
+                else left - 2
+            parts.append(b"d" * (size - 1))
+            left -= size
+        name = b"/".join(parts + [tail])
+        yield name, b"[s]\r\nk=%d\r\n" % total, [Request(name, names=True),
+                                                 Request(name, section=b"s")]
