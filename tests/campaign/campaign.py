@@ -118,8 +118,19 @@ def items_of(answer):
     return [] if inner == b"" else inner[1:-1].split(b'","')
 
 
+# The bytes above 0x7F that code page 1252 comparison treats otherwise than
+# byte for byte: letters with another case, the sharp s (equal to "ss") and
+# the soft hyphen (ignored).
+CP1252_FOLDED = (set(range(0xC0, 0xFF)) - {0xD7, 0xF7}) | {
+    0x8A, 0x9A, 0x8C, 0x9C, 0x8E, 0x9E, 0x9F, 0xFF, 0xAD}
+
+
 def has_high_bytes(name):
     return any(c >= 0x80 for c in name)
+
+
+def has_folded_bytes(name):
+    return any(c in CP1252_FOLDED for c in name)
 
 
 def valid_utf8(name):
@@ -167,12 +178,12 @@ def classify(request, tags, wine, native, folder_length):
         if request.section is not None:
             names.append(request.section)
         high = [n for n in names if has_high_bytes(n)]
-        if not high:
-            classes.append("unclassified")
-        elif all(valid_utf8(n) for n in high):
+        if any(not valid_utf8(n) and has_folded_bytes(n) for n in high):
+            classes.append("cp1252-names")
+        elif high and all(valid_utf8(n) for n in high):
             classes.append("utf8-names")
         else:
-            classes.append("cp1252-names")
+            classes.append("unclassified")
     return "+".join(classes) if classes else "unclassified"
 
 

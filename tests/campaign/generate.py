@@ -123,7 +123,9 @@ class RandomFile:
             [60, 12, 4, 16, 4, 4])[0]
         self.data = encode(out, self.encoding, rng)
         self.tags = set()
-        if self.encoding.startswith("utf16") and len(self.data) % 2:
+        # Only a byte-order mark makes Wine read a file as UTF-16: odd-length
+        # files without one answer alike.
+        if self.encoding in ("utf16le", "utf16be") and len(self.data) % 2:
             self.tags.add("odd-utf16")
 
     def pool(self, count):
