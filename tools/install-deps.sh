@@ -4,7 +4,7 @@
 set -euo pipefail
 
 portable=(cmake make g++ clang clang-format libgtest-dev googletest libbenchmark-dev locales)
-windows=(g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386 unzip)
+windows=(g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386 unzip python3)
 
 wanted=("${portable[@]}")
 [ "${1:-}" = "--portable-only" ] || wanted+=("${windows[@]}")

@@ -266,6 +266,14 @@ def report(args, seed, commit, known, work, file_count, requests, owners, wine_a
             by_class.setdefault(name, []).append(index)
             log.write("%d %s %s\n  wine:   %s\n  native: %s\n" % (
                 index, name, request.line()[:200], show(wine), show(native)))
+    # Two runners that find no file answer alike: make sure they read them.
+    for side, answers in (("wine", wine_answers), ("native", native_answers)):
+        listed = sum(1 for a in answers.values() if isinstance(a, bytes) and len(a) > 2)
+        print("campaign: %s answered %d of %d requests with items" % (side, listed,
+                                                                      len(requests)))
+        if listed < len(requests) // 10:
+            print("campaign: too few answers with items: the %s runner reads no files" % side)
+            return 1
     unexplained = {name: cases for name, cases in by_class.items()
                    if any(part not in known for part in name.split("+"))}
     print("campaign: seed %d%s, %d files, %d requests, %d differences, %.1f s" % (
