@@ -83,9 +83,9 @@ def run_side(command, prefix, request_file, answer_file, total, env, to_runner=l
         os.remove(answer_file)
     while first < total:
         try:
-            status = subprocess.run(command + [to_runner(request_file), to_runner(answer_file), str(first), prefix],
-                                    env=env, timeout=RUNNER_TIMEOUT,
-                                    stdin=subprocess.DEVNULL).returncode
+            status = subprocess.run(
+                command + [to_runner(request_file), to_runner(answer_file), str(first), prefix],
+                env=env, timeout=RUNNER_TIMEOUT, stdin=subprocess.DEVNULL).returncode
         except subprocess.TimeoutExpired:
             status = "hang"
         last = first - 1
@@ -99,7 +99,9 @@ def run_side(command, prefix, request_file, answer_file, total, env, to_runner=l
             break
         if status == 0:
             raise RuntimeError("%s stopped at request %d without a fault" % (command[0], last + 1))
-        if isinstance(status, int) and status in (2, 4):
+        # The runner's own exit codes for a bad command line or plug-in.
+        # A Unix exit status keeps only the low byte of a fault's code.
+        if status in (2, 4) and last < first:
             raise RuntimeError("%s could not start (exit %d)" % (command[0], status))
         answers[last + 1] = ("crash", status)
         first = last + 2
