@@ -135,12 +135,18 @@ def has_folded_bytes(name):
     return any(c in CP1252_FOLDED for c in name)
 
 
-def valid_utf8(name):
-    try:
-        name.decode("utf-8")
-        return True
-    except UnicodeDecodeError:
-        return False
+def has_utf8_character(name):
+    """Whether name holds a well-formed UTF-8 sequence of two or more bytes,
+    which a UTF-8 locale compares as one character."""
+    for i, c in enumerate(name):
+        if c >= 0xC2:
+            for length in (2, 3, 4):
+                try:
+                    name[i:i + length].decode("utf-8")
+                    return True
+                except UnicodeDecodeError:
+                    pass
+    return False
 
 
 def key_of(item):
@@ -180,10 +186,12 @@ def classify(request, tags, wine, native, folder_length):
         if request.section is not None:
             names.append(request.section)
         high = [n for n in names if has_high_bytes(n)]
-        if any(not valid_utf8(n) and has_folded_bytes(n) for n in high):
-            classes.append("cp1252-names")
-        elif high and all(valid_utf8(n) for n in high):
+        # A UTF-8 character in one name and its lead byte's other case in
+        # another differ under a UTF-8 locale and match in code page 1252.
+        if any(has_utf8_character(n) for n in high):
             classes.append("utf8-names")
+        elif any(has_folded_bytes(n) for n in high):
+            classes.append("cp1252-names")
         else:
             classes.append("unclassified")
     return "+".join(classes) if classes else "unclassified"

@@ -60,6 +60,8 @@ class ClassifyTest(unittest.TestCase):
              listing(b"\xa2=a", b"\xa2=b"), "unclassified"),
             ("valid UTF-8 names", values(b"s"), set(), listing(b"\xc3\xa9=a", b"\xc3\x89=b"),
              listing(b"\xc3\x89=b"), "utf8-names"),
+            ("UTF-8 character and 1252 case pair", values(b"s"), set(),
+             listing(b"\xcc\x91=1"), listing(b"\xec\x91=2", b"\xcc\x91=1"), "utf8-names"),
             ("ASCII names", values(b"s"), set(), listing(b"a=1"), listing(b"a=2"),
              "unclassified"),
         ]
