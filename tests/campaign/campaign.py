@@ -269,13 +269,19 @@ def report(args, seed, commit, known, work, file_count, requests, owners, wine_a
     with open(os.path.join(work, "differences.txt"), "w") as log:
         for index, request in enumerate(requests):
             wine, native = wine_answers.get(index), native_answers.get(index)
-            if wine == native and not isinstance(wine, tuple):
+            if request.expected is not None and native != request.expected:
+                # Both builds may share a fault that no comparison shows.
+                name = "not-as-built"
+            elif wine == native and not isinstance(wine, tuple):
                 continue
-            name = classify(request, owners[index], wine, native,
-                            len(wine_path(os.path.join(work, "files"))) + 1)
+            else:
+                name = classify(request, owners[index], wine, native,
+                                len(wine_path(os.path.join(work, "files"))) + 1)
             by_class.setdefault(name, []).append(index)
             log.write("%d %s %s\n  wine:   %s\n  native: %s\n" % (
                 index, name, request.line()[:200], show(wine), show(native)))
+            if name == "not-as-built":
+                log.write("  owed:   %s\n" % show(request.expected))
     # Two runners that find no file answer alike: make sure they read them.
     for side, answers in (("wine", wine_answers), ("native", native_answers)):
         listed = sum(1 for a in answers.values() if isinstance(a, bytes) and len(a) > 2)
@@ -299,6 +305,8 @@ def report(args, seed, commit, known, work, file_count, requests, owners, wine_a
             print("%s: request %d: %s" % (name, index, requests[index].line()[:300]))
             print("  wine:   %s\n  native: %s" % (show(wine_answers.get(index)),
                                                 show(native_answers.get(index))))
+            if name == "not-as-built":
+                print("  owed:   %s" % show(requests[index].expected))
     print("campaign: every difference is in %s" % os.path.join(work, "differences.txt"))
     return 1 if unexplained else 0
 

@@ -35,12 +35,14 @@ def boundary_lengths():
 class Request:
     """GetSectionNames (section is absent) or GetSectionValues (section is
     bytes or None for a null pointer) about file, a file name of the
-    campaign's folder or, when literal, a name passed as it stands."""
+    campaign's folder or, when literal, a name passed as it stands.
+    expected, when known by construction, is the answer both builds owe."""
 
-    __slots__ = ("file", "literal", "names", "section")
+    __slots__ = ("expected", "file", "literal", "names", "section")
 
-    def __init__(self, file, names=False, section=None, literal=False):
+    def __init__(self, file, names=False, section=None, literal=False, expected=None):
         self.file, self.literal, self.names, self.section = file, literal, names, section
+        self.expected = expected
 
     def line(self):
         file = ("l" if self.literal else "p") + self.file.hex()
@@ -48,9 +50,11 @@ class Request:
             return "N " + file
         return "V %s %s" % (file, "-" if self.section is None else self.section.hex())
 
-    def longest_name(self):
-        return max(len(self.file) if self.literal else 0,
-                   len(self.section or b"") if not self.names else 0)
+
+
+def literal(items):
+    """The list literal of items with the "," separator both runners see."""
+    return b"[" + b",".join(b'"' + item + b'"' for item in items) + b"]"
 
 
 def other_case(name, rng=None):
@@ -247,30 +251,41 @@ def listing_of(length, stem, body):
 
 
 def boundary_files():
-    """Files and requests at every buffer boundary, the same in every run."""
+    """Files and requests at every buffer boundary, the same in every run,
+    with the answers they must give where names fit the service."""
     crlf = b"\r\n"
     for length in boundary_lengths():
+        fits = length < 32767
         name = b"S" * length
-        yield (b"section%d.ini" % length, b"[" + name + b"]\r\nk=v\r\n",
-               [Request(b"section%d.ini" % length, names=True),
-                Request(b"section%d.ini" % length, section=name),
-                Request(b"section%d.ini" % length, section=other_case(name)),
-                Request(b"section%d.ini" % length, section=name[:-1])])
+        file = b"section%d.ini" % length
+        yield (file, b"[" + name + b"]\r\nk=v\r\n",
+               [Request(file, names=True, expected=literal([name]) if fits else None),
+                Request(file, section=name, expected=literal([b"k=v"]) if fits else None),
+                Request(file, section=other_case(name),
+                        expected=literal([b"k=v"]) if fits else None),
+                Request(file, section=name[:-1], expected=b"[]" if fits else None)])
         file = b"key%d.ini" % length
-        yield file, b"[s]\r\n" + b"K" * length + b"=v\r\n", [Request(file, section=b"s")]
+        key = b"K" * length
+        yield file, b"[s]\r\n" + key + b"=v\r\n", [
+            Request(file, section=b"s", expected=literal([key + b"=v"]) if fits else None)]
+        value = literal([b"k=" + b"x" * length])
         file = b"value%d.ini" % length
-        yield file, b"[s]\r\nk=" + b"x" * length + b"\r\n", [Request(file, section=b"s")]
+        yield (file, b"[s]\r\nk=" + b"x" * length + b"\r\n",
+               [Request(file, section=b"s", expected=value)])
         for quote, label in ((b'"', b"dq"), (b"'", b"sq")):
             for encoding in ("ansi", "utf8", "utf16le"):
                 file = b"quoted%s%s%d.ini" % (label, encoding.encode(), length)
                 content = b"[s]\r\nk=" + quote + b"x" * length + quote + b"\r\n"
-                yield file, encode(content, encoding), [Request(file, section=b"s")]
+                yield file, encode(content, encoding), [
+                    Request(file, section=b"s", expected=value)]
         file = b"sections%d.ini" % length
-        yield (file, crlf.join(b"[" + n + b"]" for n in listing_of(length, b"s", b"")) + crlf,
-               [Request(file, names=True)])
+        sections = listing_of(length, b"s", b"")
+        yield (file, crlf.join(b"[" + n + b"]" for n in sections) + crlf,
+               [Request(file, names=True, expected=literal(sections))])
         file = b"keys%d.ini" % length
-        yield (file, b"[s]\r\n" + crlf.join(listing_of(length, b"k", b"=1")) + crlf,
-               [Request(file, section=b"s")])
+        keys = listing_of(length, b"k", b"=1")
+        yield (file, b"[s]\r\n" + crlf.join(keys) + crlf,
+               [Request(file, section=b"s", expected=literal(keys))])
 
 
 def long_name_files():
