@@ -307,6 +307,11 @@ def report(args, seed, commit, known, work, file_count, requests, owners, wine_a
                                                 show(native_answers.get(index))))
             if name == "not-as-built":
                 print("  owed:   %s" % show(requests[index].expected))
+            wine, native = wine_answers.get(index), native_answers.get(index)
+            if isinstance(wine, bytes) and isinstance(native, bytes):
+                same = next((i for i, (w, n) in enumerate(zip(wine, native)) if w != n),
+                            min(len(wine), len(native)))
+                print("  first difference at byte %d" % same)
     print("campaign: every difference is in %s" % os.path.join(work, "differences.txt"))
     return 1 if unexplained else 0
 
