@@ -153,9 +153,45 @@ def key_of(item):
     return item.partition(b"=")[0]
 
 
-def classify(request, tags, wine, native, folder_length):
+def fold_1252(name):
+    """name as code page 1252 comparison without case sees it."""
+    out = bytearray()
+    for c in name:
+        if 0x61 <= c <= 0x7A or (0xE0 <= c <= 0xFE and c != 0xF7):
+            out.append(c - 0x20)
+        elif c in (0x9A, 0x9C, 0x9E):
+            out.append(c - 0x10)
+        elif c == 0xFF:
+            out.append(0x9F)
+        elif c == 0xDF:
+            out += b"SS"
+        elif c != 0xAD:
+            out.append(c)
+    return bytes(out)
+
+
+def names_in(data):
+    """The section and key names of a file as the service reads them, its
+    text taken to code page 1252 as the reader takes it."""
+    if data[:3] == b"\xef\xbb\xbf":
+        data = data[3:].decode("utf-8", "replace").encode("cp1252", "replace")
+    elif data[:2] in (b"\xff\xfe", b"\xfe\xff"):
+        codec = "utf-16-le" if data[:1] == b"\xff" else "utf-16-be"
+        data = data[2:].decode(codec, "replace").encode("cp1252", "replace")
+    names = []
+    for line in data.replace(b"\r", b"\n").split(b"\n"):
+        line = line.strip()
+        if line.startswith(b"["):
+            names.append(line[1:].partition(b"]")[0].strip())
+        elif line:
+            names.append(line.partition(b"=")[0].strip())
+    return names
+
+
+def classify(request, tags, wine, native, folder_length, file_names=()):
     """The class of one difference, or "unclassified". folder_length: the
-    length of the campaign folder's name as the DLL is given it."""
+    length of the campaign folder's name as the DLL is given it; file_names:
+    the names in the file asked about."""
     if "odd-utf16" in tags:
         return "odd-length-utf16"
     if isinstance(native, tuple):
@@ -187,7 +223,10 @@ def classify(request, tags, wine, native, folder_length):
             names.append(request.section)
         high = [n for n in names if has_high_bytes(n)]
         # A UTF-8 character in one name and its lead byte's other case in
-        # another differ under a UTF-8 locale and match in code page 1252.
+        # another differ under a UTF-8 locale and match in code page 1252;
+        # the name with the character may be one that no answer lists.
+        folded = {fold_1252(n) for n in high}
+        high += [n for n in file_names if has_high_bytes(n) and fold_1252(n) in folded]
         if any(has_utf8_character(n) for n in high):
             classes.append("utf8-names")
         elif any(has_folded_bytes(n) for n in high):
@@ -203,6 +242,14 @@ def quoted_cut(wine_item, native_item):
     value = len(native_item) - len(key_of(native_item)) - 1
     return (native_item.startswith(wine_item) and len(native_item) == len(wine_item) + 1
             and value >= 2047 and (value + 1) & value == 0)
+
+
+def file_names(folder, request):
+    try:
+        with open(os.path.join(os.fsencode(folder), request.file), "rb") as data:
+            return names_in(data.read())
+    except OSError:
+        return []
 
 
 def show(answer):
@@ -276,7 +323,8 @@ def report(args, seed, commit, known, work, file_count, requests, owners, wine_a
                 continue
             else:
                 name = classify(request, owners[index], wine, native,
-                                len(wine_path(os.path.join(work, "files"))) + 1)
+                                len(wine_path(os.path.join(work, "files"))) + 1,
+                                file_names(os.path.join(work, "files"), request))
             by_class.setdefault(name, []).append(index)
             log.write("%d %s %s\n  wine:   %s\n  native: %s\n" % (
                 index, name, request.line()[:200], show(wine), show(native)))

@@ -5,7 +5,7 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from campaign import classify  # noqa: E402
+from campaign import classify, names_in  # noqa: E402
 from generate import Request  # noqa: E402
 
 FOLDER = 40  # length of the campaign folder's name as the DLL gets it
@@ -62,12 +62,24 @@ class ClassifyTest(unittest.TestCase):
              listing(b"\xc3\x89=b"), "utf8-names"),
             ("UTF-8 character and 1252 case pair", values(b"s"), set(),
              listing(b"\xcc\x91=1"), listing(b"\xec\x91=2", b"\xcc\x91=1"), "utf8-names"),
+            ("UTF-8 character in a name no answer lists", values(b"s"), set(),
+             listing(b"a=1"), listing(b"a=1", b"\xe2\xb0=2"), "utf8-names",
+             [b"\xe2\xb0", b"\xc2\xb0"]),
+            ("UTF-8 character in a name of another fold", values(b"s"), set(),
+             listing(b"a=1"), listing(b"a=1", b"\xe2\xb0=2"), "cp1252-names",
+             [b"\xe2\xb0", b"\xc2\xb1"]),
             ("ASCII names", values(b"s"), set(), listing(b"a=1"), listing(b"a=2"),
              "unclassified"),
         ]
-        for name, request, tags, wine, native, expected in rows:
+        for name, request, tags, wine, native, expected, *file_names in rows:
             with self.subTest(name):
-                self.assertEqual(classify(request, tags, wine, native, FOLDER), expected)
+                self.assertEqual(
+                    classify(request, tags, wine, native, FOLDER, *file_names), expected)
+
+    def test_names_in_files(self):
+        self.assertEqual(names_in(b"[ S ]x\r\nk = v\n\rj\r"), [b"S", b"k", b"j"])
+        self.assertEqual(names_in(b"\xef\xbb\xbf\xc3\xa9=1"), [b"\xe9"])
+        self.assertEqual(names_in(b"\xff\xfe" + "\xe9=1".encode("utf-16-le")), [b"\xe9"])
 
 
 if __name__ == "__main__":
