@@ -296,12 +296,15 @@ def main():
     file_count = sum(len(files) for _, _, files in os.walk(folder))
 
     native_env = dict(os.environ, LC_ALL=args.locale)
+    # Wine takes the user locale, and with it the code page and the list
+    # separator, from LC_ALL; C gives code page 1252 and ",".
+    wine_env = dict(os.environ, LC_ALL="C")
     # The two sides run at once: Wine's side takes most of the time.
     with concurrent.futures.ThreadPoolExecutor(2) as pool:
         wine_side = pool.submit(
             run_side, [args.wine, args.wine_runner, wine_path(args.dll)],
             wine_path(folder) + "\\", request_file, os.path.join(work, "wine-answers.txt"),
-            len(requests), dict(os.environ), wine_path)
+            len(requests), wine_env, wine_path)
         native_side = pool.submit(
             run_side, [args.native_runner, args.so], folder + "/", request_file,
             os.path.join(work, "native-answers.txt"), len(requests), native_env)
