@@ -19,9 +19,10 @@ ASCII_NAMES = [b"a", b"A", b"s", b"S", b"Sec", b"sec", b"key", b"KEY", b"x y", b
 LONG_LENGTHS = [255, 256, 257, 1023, 1024, 2047, 2048, 4095, 4096, 8191, 16384, 32766, 32767,
                 65535, 65537, 70000]
 # Request names past what the service can take, and file names from the
-# length where its path buffer ends.
+# length where a bare name no longer fits the path buffer together with the
+# Windows directory (C:\windows\ takes 11 bytes) to past the buffer itself.
 LONG_NAME_LENGTHS = [32766, 32767, 32768, 65535, 65536, 65541, 100000]
-LONG_FILE_NAME_LENGTHS = [259, 260, 261, 1000, 20000]
+LONG_FILE_NAME_LENGTHS = [248, 249, 259, 260, 261, 1000, 20000]
 # Buffers grow by powers of two; each is met from both sides.
 BOUNDARY_POWERS = range(8, 17)
 
