@@ -9,6 +9,8 @@ windows=(g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386 unzip)
 
 wanted=("${portable[@]}")
 [ "${1:-}" = "--portable-only" ] || wanted+=("${windows[@]}")
+# The differential campaign's driver, run by the Windows build's tests.
+[ "${1:-}" = "--portable-only" ] || wanted+=(python3)
 
 missing=()
 for package in "${wanted[@]}"; do

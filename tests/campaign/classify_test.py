@@ -1,0 +1,86 @@
+"""The campaign's classes at their limits: each rule is met on both sides."""
+
+import os
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from campaign import classify, names_in  # noqa: E402
+from generate import Request  # noqa: E402
+
+FOLDER = 40  # length of the campaign folder's name as the DLL gets it
+
+
+def values(section, file=b"f.ini", literal=False):
+    return Request(file, section=section, literal=literal)
+
+
+def quoted(length):
+    return b"k=" + b"x" * length
+
+
+def listing(*items):
+    return b"[" + b",".join(b'"' + i + b'"' for i in items) + b"]"
+
+
+class ClassifyTest(unittest.TestCase):
+    def test_rows(self):
+        rows = [
+            ("odd UTF-16 file", values(b"s"), {"odd-utf16"}, b"[]", b'["?"]', "odd-length-utf16"),
+            ("portable crash", values(b"s"), set(), b"[]", ("crash", -11), "native-crash"),
+            ("section name of 32,767", values(b"a" * 32767), set(), ("crash", 5), b"[]",
+             "long-request-name"),
+            ("section name of 32,766", values(b"a" * 32766), set(), ("crash", 5), b"[]",
+             "unclassified"),
+            ("bare file name of 259", Request(b"f" * 259, names=True, literal=True), set(),
+             ("crash", 5), b"[]", "long-request-name"),
+            ("bare file name of 258", Request(b"f" * 258, names=True, literal=True), set(),
+             ("crash", 5), b"[]", "unclassified"),
+            ("full path of 260", values(b"s", b"d" * (260 - FOLDER)), set(), b"[]",
+             b'["k=1"]', "long-file-path"),
+            ("full path of 259", values(b"s", b"d" * (259 - FOLDER)), set(), b"[]",
+             b'["k=1"]', "unclassified"),
+            ("key name of 32,767", values(b"s"), set(), listing(b"a=1"),
+             listing(b"a=1", b"K" * 32767 + b"=2"), "long-key-in-file"),
+            ("key name of 32,766", values(b"s"), set(), listing(b"a=1"),
+             listing(b"a=1", b"K" * 32766 + b"=2"), "unclassified"),
+            ("quoted value of 2,047 cut", values(b"s"), set(), listing(quoted(2046)),
+             listing(quoted(2047)), "quoted-value-cut"),
+            ("quoted value of 1,023 cut", values(b"s"), set(), listing(quoted(1022)),
+             listing(quoted(1023)), "unclassified"),
+            ("value of 2,048 cut", values(b"s"), set(), listing(quoted(2047)),
+             listing(quoted(2048)), "unclassified"),
+            ("value cut by two", values(b"s"), set(), listing(quoted(4093)),
+             listing(quoted(4095)), "unclassified"),
+            ("both at once", values(b"s"), set(), listing(quoted(4094)),
+             listing(quoted(4095), b"K" * 40000 + b"=1"), "long-key-in-file+quoted-value-cut"),
+            ("1252 case pair", values(b"s"), set(), listing(b"\xc9=b"),
+             listing(b"\xe9=a", b"\xc9=b"), "cp1252-names"),
+            ("1252 byte with no case", values(b"s"), set(), listing(b"\xa2=b"),
+             listing(b"\xa2=a", b"\xa2=b"), "unclassified"),
+            ("valid UTF-8 names", values(b"s"), set(), listing(b"\xc3\xa9=a", b"\xc3\x89=b"),
+             listing(b"\xc3\x89=b"), "utf8-names"),
+            ("UTF-8 character and 1252 case pair", values(b"s"), set(),
+             listing(b"\xcc\x91=1"), listing(b"\xec\x91=2", b"\xcc\x91=1"), "utf8-names"),
+            ("UTF-8 character in a name no answer lists", values(b"s"), set(),
+             listing(b"a=1"), listing(b"a=1", b"\xe2\xb0=2"), "utf8-names",
+             [b"\xe2\xb0", b"\xc2\xb0"]),
+            ("UTF-8 character in a name of another fold", values(b"s"), set(),
+             listing(b"a=1"), listing(b"a=1", b"\xe2\xb0=2"), "cp1252-names",
+             [b"\xe2\xb0", b"\xc2\xb1"]),
+            ("ASCII names", values(b"s"), set(), listing(b"a=1"), listing(b"a=2"),
+             "unclassified"),
+        ]
+        for name, request, tags, wine, native, expected, *file_names in rows:
+            with self.subTest(name):
+                self.assertEqual(
+                    classify(request, tags, wine, native, FOLDER, *file_names), expected)
+
+    def test_names_in_files(self):
+        self.assertEqual(names_in(b"[ S ]x\r\nk = v\n\rj\r"), [b"S", b"k", b"j"])
+        self.assertEqual(names_in(b"\xef\xbb\xbf\xc3\xa9=1"), [b"\xe9"])
+        self.assertEqual(names_in(b"\xff\xfe" + "\xe9=1".encode("utf-16-le")), [b"\xe9"])
+
+
+if __name__ == "__main__":
+    unittest.main()

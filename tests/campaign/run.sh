@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# A campaign run of any length outside ctest: builds the win32 preset (which
+# builds the portable side too) and asks both builds about FILES random files
+# besides the fixed ones.
+# usage: bash tests/campaign/run.sh [FILES [SEED]]
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+files=${1:-100000}
+build=build/win32
+[ -f "$build/CMakeCache.txt" ] || cmake --preset win32 >/dev/null
+cmake --build --preset win32 --target campaign_runner campaign_native_build inisections >/dev/null
+export WINEPREFIX=$PWD/$build/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
+mkdir -p "$WINEPREFIX"
+# One wineserver for all the runner's starts.
+wineserver -p </dev/null >/dev/null 2>&1 || true
+exec python3 tests/campaign/campaign.py \
+  --wine-runner "$build/tests/campaign_runner.exe" --dll "$PWD/$build/inisections.dll" \
+  --native-runner "$build/campaign-native/tests/campaign_runner" \
+  --so "$PWD/$build/campaign-native/libinisections.so" \
+  --files "$files" ${2:+--seed "$2"} --work "$build/campaign-long"
