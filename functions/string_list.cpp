@@ -1,13 +1,15 @@
 #include "functions/string_list.h"
 
-#include "functions/name_comparison.h"
-
-using inisections::NameKey;
 using inisections::NamePartLength;
 
-std::string TStringList::keyOf(std::size_t slot) const {
+std::string_view TStringList::namePart(std::size_t slot) const {
   const std::string_view line = slots_[slot];
-  return NameKey(line.substr(0, NamePartLength(line)));
+  return line.substr(0, NamePartLength(line));
+}
+
+bool TStringList::hasKey(std::size_t slot) {
+  other_.Make(namePart(slot));
+  return other_.Key() == keys_.Key();
 }
 
 void TStringList::Clear() {
@@ -32,11 +34,17 @@ const std::vector<std::string>& TStringList::Lines() {
 
 void TStringList::SetValue(std::string_view name, std::string_view value) {
   buildIndex();
-  // A name part never holds "=", so a name that does matches no line.
-  const bool matchable = NamePartLength(name) == std::string_view::npos;
-  const std::string key = matchable ? NameKey(name) : std::string();
-  const std::size_t found =
-      matchable ? index_.Find(key, [this](std::size_t slot) { return keyOf(slot); }) : npos;
+  // A name part never holds "=", so a name that does matches no line. A
+  // plain name (ASCII, no "=") is its own name part and needs no scan.
+  const bool plain = keys_.MakePlain(name);
+  const bool matchable = plain || NamePartLength(name) == std::string_view::npos;
+  if (!plain && matchable) keys_.Make(name);
+  // A line whose name part has the same bytes has the same key.
+  const std::size_t found = matchable ? index_.Find(keys_.Hash(),
+                                                    [this, name](std::size_t slot) {
+                                                      return namePart(slot) == name || hasKey(slot);
+                                                    })
+                                      : npos;
 
   if (value.empty()) {
     if (found != npos) forgetLine(found);
@@ -51,11 +59,12 @@ void TStringList::SetValue(std::string_view name, std::string_view value) {
   }
   // The new line's name part is the name itself, unless a double-byte lead
   // byte at its end takes the "=" as its trail byte.
-  const bool namePartIsName = matchable && NamePartLength(line) == name.size();
+  const bool namePartIsName = plain || (matchable && NamePartLength(line) == name.size());
   slots_.push_back(std::move(line));
   deleted_.push_back(false);
   if (namePartIsName) {
-    indexLine(slots_.size() - 1, key);
+    // The lookup above found no line of this key.
+    index_.InsertAbsent(keys_.Hash(), slots_.size() - 1);
   } else {
     indexLine(slots_.size() - 1);
   }
@@ -95,29 +104,29 @@ void TStringList::buildIndex() {
 }
 
 void TStringList::indexLine(std::size_t slot) {
-  const std::string& line = slots_[slot];
+  const std::string_view line = slots_[slot];
   const std::size_t nameLength = NamePartLength(line);
   if (nameLength == std::string_view::npos) return;
-  indexLine(slot, NameKey(std::string_view(line).substr(0, nameLength)));
+  keys_.Make(line.substr(0, nameLength));
+  indexLineByKey(slot);
 }
 
-void TStringList::indexLine(std::size_t slot, std::string_view key) {
-  if (!index_.Insert(key, slot, [this](std::size_t other) { return keyOf(other); }))
+void TStringList::indexLineByKey(std::size_t slot) {
+  if (!index_.Insert(keys_.Hash(), slot, [this](std::size_t other) { return hasKey(other); }))
     sharedNames_ = true;
 }
 
+// keys_ holds the key of the line's name part: the name that found it.
 void TStringList::forgetLine(std::size_t slot) {
-  const std::string key = keyOf(slot);
-  index_.Erase(key, [this](std::size_t other) { return keyOf(other); });
+  index_.Erase(keys_.Hash(), [this](std::size_t other) { return hasKey(other); });
   deleted_[slot] = true;
   ++holes_;
   if (!sharedNames_) return;
   for (std::size_t later = slot + 1; later < slots_.size(); ++later) {
     if (deleted_[later]) continue;
     const std::string_view other = slots_[later];
-    const std::size_t nameLength = NamePartLength(other);
-    if (nameLength != std::string_view::npos && NameKey(other.substr(0, nameLength)) == key) {
-      indexLine(later, key);
+    if (NamePartLength(other) != std::string_view::npos && hasKey(later)) {
+      indexLineByKey(later);
       return;
     }
   }

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "functions/name_comparison.h"
 #include "functions/name_index.h"
 
 class TStringList {
@@ -34,8 +35,11 @@ class TStringList {
   void pack();
   void buildIndex();
   void indexLine(std::size_t slot);
-  void indexLine(std::size_t slot, std::string_view key);
-  std::string keyOf(std::size_t slot) const;
+  // Indexes slot under the key that keys_ holds.
+  void indexLineByKey(std::size_t slot);
+  // Whether the name part of slot's line has the key that keys_ holds.
+  bool hasKey(std::size_t slot);
+  std::string_view namePart(std::size_t slot) const;
   void forgetLine(std::size_t slot);
 
   // Deleted lines leave a hole until the lines are next read, so a deletion
@@ -45,6 +49,10 @@ class TStringList {
   std::size_t holes_ = 0;
   // Sort key of a line's name part -> its slot (first such line).
   NameIndex index_;
+  // The key of the name being looked up, and of a line it is checked
+  // against: buffers reused from name to name.
+  inisections::NameKeys keys_;
+  inisections::NameKeys other_;
   bool indexed_ = false;
   // Set once two live lines share a name, which only Add or a name holding
   // "=" can cause; a deletion then has to look for the next such line.
