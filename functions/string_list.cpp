@@ -52,7 +52,8 @@ void TStringList::SetValue(std::string_view name, std::string_view value) {
   }
   std::string line;
   line.reserve(name.size() + 1 + value.size());
-  line.append(name).append(1, '=').append(value);
+  line.append(name).push_back('=');
+  line.append(value);
   if (found != npos) {
     slots_[found] = std::move(line);
     return;
