@@ -1,10 +1,57 @@
 #include "functions/string_list.h"
 
+#include <algorithm>
+#include <cstring>
+#include <functional>
+
 using inisections::NamePartLength;
 
+namespace {
+
+// The first block holds a small section's lines; later ones grow with the
+// list, up to a size where a block's unused end no longer matters.
+constexpr std::size_t kFirstBlockBytes = 512;
+constexpr std::size_t kLargestBlockBytes = std::size_t{1} << 20;
+
+// Whether two texts share a byte.
+bool overlap(std::string_view a, std::string_view b) {
+  const std::less<const char*> before;
+  return !a.empty() && !b.empty() && before(a.data(), b.data() + b.size()) &&
+         before(b.data(), a.data() + a.size());
+}
+
+}  // namespace
+
+char* TStringList::room(std::size_t bytes) {
+  if (bytes > freeBytes_) {
+    // Each block half the bytes of those before it, so that the unused end
+    // of the last one is at most a third of the whole.
+    const std::size_t next = std::clamp(blockBytes_ / 2, kFirstBlockBytes, kLargestBlockBytes);
+    const std::size_t size = std::max(bytes, next);
+    std::unique_ptr<char[]> block(new char[size]);
+    blocks_.push_back(std::move(block));
+    free_ = blocks_.back().get();
+    freeBytes_ = size;
+    blockBytes_ += size;
+  }
+  char* at = free_;
+  free_ += bytes;
+  freeBytes_ -= bytes;
+  return at;
+}
+
+std::string_view TStringList::newLine(std::string_view name, std::string_view value) {
+  const std::size_t length = name.size() + 1 + value.size();
+  char* at = room(length);
+  if (!name.empty()) std::memcpy(at, name.data(), name.size());
+  at[name.size()] = '=';
+  if (!value.empty()) std::memcpy(at + name.size() + 1, value.data(), value.size());
+  return std::string_view(at, length);
+}
+
 std::string_view TStringList::namePart(std::size_t slot) const {
-  const std::string_view line = slots_[slot];
-  return line.substr(0, NamePartLength(line));
+  const std::string_view text = lines_[slot];
+  return text.substr(0, NamePartLength(text));
 }
 
 bool TStringList::hasKey(std::size_t slot) {
@@ -13,7 +60,11 @@ bool TStringList::hasKey(std::size_t slot) {
 }
 
 void TStringList::Clear() {
-  slots_.clear();
+  blocks_.clear();
+  free_ = nullptr;
+  freeBytes_ = 0;
+  blockBytes_ = 0;
+  lines_.clear();
   deleted_.clear();
   holes_ = 0;
   index_.Clear();
@@ -21,15 +72,22 @@ void TStringList::Clear() {
   sharedNames_ = false;
 }
 
-void TStringList::Add(std::string item) {
-  slots_.push_back(std::move(item));
+void TStringList::Add(std::string_view item) {
+  char* at = room(item.size());
+  if (!item.empty()) std::memcpy(at, item.data(), item.size());
+  lines_.emplace_back(at, item.size());
   deleted_.push_back(false);
-  if (indexed_) indexLine(slots_.size() - 1);
+  if (indexed_) indexLine(lines_.size() - 1);
 }
 
-const std::vector<std::string>& TStringList::Lines() {
+std::string_view TStringList::operator[](std::size_t index) {
   pack();
-  return slots_;
+  return lines_[index];
+}
+
+const std::vector<std::string_view>& TStringList::Lines() {
+  pack();
+  return lines_;
 }
 
 void TStringList::SetValue(std::string_view name, std::string_view value) {
@@ -50,41 +108,49 @@ void TStringList::SetValue(std::string_view name, std::string_view value) {
     if (found != npos) forgetLine(found);
     return;
   }
-  std::string line;
-  line.reserve(name.size() + 1 + value.size());
-  line.append(name).push_back('=');
-  line.append(value);
   if (found != npos) {
-    slots_[found] = std::move(line);
+    std::string_view& old = lines_[found];
+    const std::size_t length = name.size() + 1 + value.size();
+    // A line that fits the old one's bytes takes them, unless name or value
+    // is a view of those very bytes.
+    if (length <= old.size() && !overlap(name, old) && !overlap(value, old)) {
+      // The bytes are the list's own, handed out as read-only views.
+      char* at = const_cast<char*>(old.data());
+      std::memcpy(at, name.data(), name.size());
+      at[name.size()] = '=';
+      std::memcpy(at + name.size() + 1, value.data(), value.size());
+      old = std::string_view(at, length);
+    } else {
+      old = newLine(name, value);
+    }
     return;
   }
+  lines_.push_back(newLine(name, value));
+  deleted_.push_back(false);
   // The new line's name part is the name itself, unless a double-byte lead
   // byte at its end takes the "=" as its trail byte.
-  const bool namePartIsName = plain || (matchable && NamePartLength(line) == name.size());
-  slots_.push_back(std::move(line));
-  deleted_.push_back(false);
+  const bool namePartIsName = plain || (matchable && NamePartLength(lines_.back()) == name.size());
   if (namePartIsName) {
     // The lookup above found no line of this key.
-    index_.InsertAbsent(keys_.Hash(), slots_.size() - 1);
+    index_.InsertAbsent(keys_.Hash(), lines_.size() - 1);
   } else {
-    indexLine(slots_.size() - 1);
+    indexLine(lines_.size() - 1);
   }
 }
 
 void TStringList::Reserve(std::size_t lines) {
-  slots_.reserve(lines);
+  lines_.reserve(lines);
   deleted_.reserve(lines);
 }
 
 void TStringList::pack() {
   if (holes_ == 0) return;
   std::size_t kept = 0;
-  for (std::size_t slot = 0; slot < slots_.size(); ++slot) {
+  for (std::size_t slot = 0; slot < lines_.size(); ++slot) {
     if (deleted_[slot]) continue;
-    if (kept != slot) slots_[kept] = std::move(slots_[slot]);
-    ++kept;
+    lines_[kept++] = lines_[slot];
   }
-  slots_.resize(kept);
+  lines_.resize(kept);
   deleted_.assign(kept, false);
   holes_ = 0;
   if (indexed_) {
@@ -97,18 +163,18 @@ void TStringList::buildIndex() {
   if (indexed_) return;
   index_.Clear();
   // Sized for the lines reserved, so that filling the list never rehashes.
-  index_.Reserve(slots_.capacity());
+  index_.Reserve(lines_.capacity());
   sharedNames_ = false;
   indexed_ = true;
-  for (std::size_t slot = 0; slot < slots_.size(); ++slot)
+  for (std::size_t slot = 0; slot < lines_.size(); ++slot)
     if (!deleted_[slot]) indexLine(slot);
 }
 
 void TStringList::indexLine(std::size_t slot) {
-  const std::string_view line = slots_[slot];
-  const std::size_t nameLength = NamePartLength(line);
+  const std::string_view text = lines_[slot];
+  const std::size_t nameLength = NamePartLength(text);
   if (nameLength == std::string_view::npos) return;
-  keys_.Make(line.substr(0, nameLength));
+  keys_.Make(text.substr(0, nameLength));
   indexLineByKey(slot);
 }
 
@@ -123,10 +189,9 @@ void TStringList::forgetLine(std::size_t slot) {
   deleted_[slot] = true;
   ++holes_;
   if (!sharedNames_) return;
-  for (std::size_t later = slot + 1; later < slots_.size(); ++later) {
+  for (std::size_t later = slot + 1; later < lines_.size(); ++later) {
     if (deleted_[later]) continue;
-    const std::string_view other = slots_[later];
-    if (NamePartLength(other) != std::string_view::npos && hasKey(later)) {
+    if (NamePartLength(lines_[later]) != std::string_view::npos && hasKey(later)) {
       indexLineByKey(later);
       return;
     }
