@@ -12,8 +12,13 @@ namespace {
 // name ends the list, and nothing behind it is taken.
 void appendNames(const std::vector<char>& buffer, TStringList& target) {
   std::size_t count = 0;
-  for (const char* name = buffer.data(); *name != '\0'; name += std::strlen(name) + 1) ++count;
-  target.Reserve(target.Count() + count);
+  std::size_t bytes = 0;
+  for (const char* name = buffer.data(); *name != '\0'; ++count) {
+    const std::size_t length = std::strlen(name);
+    bytes += length;
+    name += length + 1;
+  }
+  target.Reserve(target.Count() + count, bytes);
   for (const char* name = buffer.data(); *name != '\0';) {
     const std::size_t length = std::strlen(name);
     target.Add(std::string_view(name, length));

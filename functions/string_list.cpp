@@ -22,17 +22,20 @@ bool overlap(std::string_view a, std::string_view b) {
 
 }  // namespace
 
+void TStringList::addBlock(std::size_t bytes) {
+  std::unique_ptr<char[]> block(new char[bytes]);
+  blocks_.push_back(std::move(block));
+  free_ = blocks_.back().get();
+  freeBytes_ = bytes;
+  blockBytes_ += bytes;
+}
+
 char* TStringList::room(std::size_t bytes) {
   if (bytes > freeBytes_) {
     // Each block half the bytes of those before it, so that the unused end
     // of the last one is at most a third of the whole.
     const std::size_t next = std::clamp(blockBytes_ / 2, kFirstBlockBytes, kLargestBlockBytes);
-    const std::size_t size = std::max(bytes, next);
-    std::unique_ptr<char[]> block(new char[size]);
-    blocks_.push_back(std::move(block));
-    free_ = blocks_.back().get();
-    freeBytes_ = size;
-    blockBytes_ += size;
+    addBlock(std::max(bytes, next));
   }
   char* at = free_;
   free_ += bytes;
@@ -138,9 +141,10 @@ void TStringList::SetValue(std::string_view name, std::string_view value) {
   }
 }
 
-void TStringList::Reserve(std::size_t lines) {
+void TStringList::Reserve(std::size_t lines, std::size_t bytes) {
   lines_.reserve(lines);
   deleted_.reserve(lines);
+  if (bytes > freeBytes_) addBlock(bytes);
 }
 
 void TStringList::pack() {

@@ -27,15 +27,17 @@ class TStringList {
   // comparison's sort key, so a section of n keys costs n lookups, not n².
   void SetValue(std::string_view name, std::string_view value);
 
-  // Room for this many lines; the name index, made at the first name lookup,
-  // is sized for them too.
-  void Reserve(std::size_t lines);
+  // Room for this many lines, and for this many bytes of them in one block
+  // when the caller knows; the name index, made at the first name lookup, is
+  // sized for the lines too.
+  void Reserve(std::size_t lines, std::size_t bytes = 0);
 
   static constexpr std::size_t npos = static_cast<std::size_t>(-1);
 
  private:
   // Room for bytes that never moves: the lines are views of it.
   char* room(std::size_t bytes);
+  void addBlock(std::size_t bytes);
   // Writes name=value to new room.
   std::string_view newLine(std::string_view name, std::string_view value);
   void pack();

@@ -119,14 +119,17 @@ TEST(StringList, TakesViewsOfItsOwnLines) {
                                                    "alpha=1", "GAMMA=gamma"}));
 }
 
-// Lines are kept in blocks of 512 bytes and more, up to 1 MiB: a line that
-// just fills a block's room, one a byte too long for it, and lines longer
-// than the largest block. A view of a line stays good while more are added.
+// Lines are kept in blocks of the size reserved, or of 512 bytes and more
+// up to 1 MiB: a line that just fills a block's room, one a byte too long
+// for it, and lines longer than the largest block. A view of a line stays
+// good while more are added.
 TEST(StringList, LinesAcrossBlockEnds) {
   std::vector<std::string> lines = {
       std::string(509, 'a'),           "b=1", "c", std::string(512, 'd'), std::string(1 << 20, 'e'),
       std::string((1 << 20) + 1, 'f'), "g"};
   TStringList list;
+  // The caller's room of 512 bytes first, then blocks of the list's own.
+  list.Reserve(lines.size(), 512);
   list.Add(lines[0]);
   const std::string_view first = list[0];
   for (std::size_t i = 1; i < lines.size(); ++i) list.Add(lines[i]);
