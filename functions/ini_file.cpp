@@ -12,11 +12,16 @@ namespace {
 // name ends the list, and nothing behind it is taken.
 void appendNames(const std::vector<char>& buffer, TStringList& target) {
   std::size_t count = 0;
-  for (const char* name = buffer.data(); *name != '\0'; name += std::strlen(name) + 1) ++count;
-  target.Reserve(target.Count() + count);
+  std::size_t bytes = 0;
+  for (const char* name = buffer.data(); *name != '\0'; ++count) {
+    const std::size_t length = std::strlen(name);
+    bytes += length;
+    name += length + 1;
+  }
+  target.Reserve(target.Count() + count, bytes);
   for (const char* name = buffer.data(); *name != '\0';) {
     const std::size_t length = std::strlen(name);
-    target.Add(std::string(name, length));
+    target.Add(std::string_view(name, length));
     name += length + 1;
   }
 }
@@ -90,5 +95,8 @@ void TIniFile::ReadSectionValues(const std::string& section, TStringList& target
   ReadSection(section, names);
   const std::size_t count = names.Count();
   target.Reserve(target.Count() + count);
-  for (std::size_t i = 0; i < count; ++i) target.SetValue(names[i], ReadString(section, names[i]));
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string name(names[i]);
+    target.SetValue(name, ReadString(section, name));
+  }
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -15,5 +16,34 @@ std::string NameKey(std::string_view name);
 // "=" that is a character of its own, not the trail byte of a double-byte
 // character. npos when the line has no such "=".
 std::size_t NamePartLength(std::string_view line);
+
+// The hash of a sort key that NameKeys gives with it.
+std::uint32_t NameKeyHash(std::string_view key);
+
+// Makes NameKey's keys, and their hashes, into a buffer of its own that the
+// next name reuses, so that making one costs no heap string. A name of
+// bytes that fold by a table (ASCII, where the platform's sort key is the
+// folded bytes) is folded and hashed in one pass, without asking the
+// platform; every other name asks it.
+class NameKeys {
+ public:
+  // True, with the key made, when name holds no byte above 0x7F and no "="
+  // and the platform folds its bytes by the table; false, and nothing made,
+  // otherwise.
+  bool MakePlain(std::string_view name);
+  // Makes the key of any name.
+  void Make(std::string_view name);
+
+  // The key last made; it lives until the next one is made.
+  std::string_view Key() const { return std::string_view(buffer_.data(), length_); }
+  std::uint32_t Hash() const { return hash_; }
+
+ private:
+  char* room(std::size_t bytes);
+
+  std::string buffer_;
+  std::size_t length_ = 0;
+  std::uint32_t hash_ = 0;
+};
 
 }  // namespace inisections

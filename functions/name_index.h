@@ -1,13 +1,12 @@
-// Finds a line by its name's sort key. Only the keys' hashes are stored: a
-// line's key is made again from the line to confirm a match, which happens
-// once per lookup that finds something. That keeps the index at 8 bytes a
-// slot, with no allocation per line. The table is the reader's HashSlots.
+// Finds a line by its name's sort key. Only the keys' hashes are stored: the
+// caller confirms a match from the line itself, which happens once per
+// lookup that finds something. That keeps the index at 8 bytes a slot, with
+// no allocation per line. The table is the reader's HashSlots; the hashes
+// are NameKeyHash's, made with the keys.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
-#include <string_view>
 
 #include "reader/hash_slots.h"
 
@@ -18,40 +17,31 @@ class NameIndex {
   void Clear() { slots_.Clear(); }
   void Reserve(std::size_t count) { slots_.Reserve(count); }
 
-  // keyOf(slot) gives the key of a slot stored earlier.
-  template <typename KeyOf>
-  std::size_t Find(std::string_view key, KeyOf&& keyOf) const {
+  // same(slot) says whether a slot stored earlier holds the key looked for.
+  template <typename Same>
+  std::size_t Find(std::uint32_t hash, Same&& same) const {
     const std::uint32_t slot =
-        slots_.Find(HashOf(key), [&](std::uint32_t other) { return keyOf(other) == key; });
+        slots_.Find(hash, [&](std::uint32_t other) { return same(std::size_t{other}); });
     return slot == inisections::HashSlots::kNone ? npos : slot;
   }
 
-  // Stores slot under key unless the key is there already; true if stored.
-  template <typename KeyOf>
-  bool Insert(std::string_view key, std::size_t slot, KeyOf&& keyOf) {
+  // Stores slot under its key unless the key is there already; true if
+  // stored.
+  template <typename Same>
+  bool Insert(std::uint32_t hash, std::size_t slot, Same&& same) {
     const auto stored = static_cast<std::uint32_t>(slot);
-    return slots_.Insert(HashOf(key), stored,
-                         [&](std::uint32_t other) { return keyOf(other) == key; }) == stored;
+    return slots_.Insert(hash, stored,
+                         [&](std::uint32_t other) { return same(std::size_t{other}); }) == stored;
   }
 
-  template <typename KeyOf>
-  void Erase(std::string_view key, KeyOf&& keyOf) {
-    slots_.Erase(HashOf(key), [&](std::uint32_t other) { return keyOf(other) == key; });
+  // Stores slot, whose key a Find has just failed to find.
+  void InsertAbsent(std::uint32_t hash, std::size_t slot) {
+    slots_.InsertAbsent(hash, static_cast<std::uint32_t>(slot));
   }
 
-  // FNV-1a over eight bytes at a time, folded to 32 bits: a sort key is made
-  // of whole bytes, and most are short.
-  static std::uint32_t HashOf(std::string_view key) {
-    std::uint64_t h = 14695981039346656037ull;
-    std::size_t i = 0;
-    for (; i + 8 <= key.size(); i += 8) {
-      std::uint64_t word;
-      std::memcpy(&word, key.data() + i, 8);
-      h = (h ^ word) * 1099511628211ull;
-      h ^= h >> 29;
-    }
-    for (; i < key.size(); ++i) h = (h ^ static_cast<unsigned char>(key[i])) * 1099511628211ull;
-    return static_cast<std::uint32_t>(h ^ (h >> 32));
+  template <typename Same>
+  void Erase(std::uint32_t hash, Same&& same) {
+    slots_.Erase(hash, [&](std::uint32_t other) { return same(std::size_t{other}); });
   }
 
  private:

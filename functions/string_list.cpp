@@ -1,17 +1,73 @@
 #include "functions/string_list.h"
 
-#include "functions/name_comparison.h"
+#include <algorithm>
+#include <cstring>
+#include <functional>
 
-using inisections::NameKey;
 using inisections::NamePartLength;
 
-std::string TStringList::keyOf(std::size_t slot) const {
-  const std::string_view line = slots_[slot];
-  return NameKey(line.substr(0, NamePartLength(line)));
+namespace {
+
+// The first block holds a small section's lines; later ones grow with the
+// list, up to a size where a block's unused end no longer matters.
+constexpr std::size_t kFirstBlockBytes = 512;
+constexpr std::size_t kLargestBlockBytes = std::size_t{1} << 20;
+
+// Whether two texts share a byte.
+bool overlap(std::string_view a, std::string_view b) {
+  const std::less<const char*> before;
+  return !a.empty() && !b.empty() && before(a.data(), b.data() + b.size()) &&
+         before(b.data(), a.data() + a.size());
+}
+
+}  // namespace
+
+void TStringList::addBlock(std::size_t bytes) {
+  std::unique_ptr<char[]> block(new char[bytes]);
+  blocks_.push_back(std::move(block));
+  free_ = blocks_.back().get();
+  freeBytes_ = bytes;
+  blockBytes_ += bytes;
+}
+
+char* TStringList::room(std::size_t bytes) {
+  if (bytes > freeBytes_) {
+    // Each block half the bytes of those before it, so that the unused end
+    // of the last one is at most a third of the whole.
+    const std::size_t next = std::clamp(blockBytes_ / 2, kFirstBlockBytes, kLargestBlockBytes);
+    addBlock(std::max(bytes, next));
+  }
+  char* at = free_;
+  free_ += bytes;
+  freeBytes_ -= bytes;
+  return at;
+}
+
+std::string_view TStringList::newLine(std::string_view name, std::string_view value) {
+  const std::size_t length = name.size() + 1 + value.size();
+  char* at = room(length);
+  if (!name.empty()) std::memcpy(at, name.data(), name.size());
+  at[name.size()] = '=';
+  if (!value.empty()) std::memcpy(at + name.size() + 1, value.data(), value.size());
+  return std::string_view(at, length);
+}
+
+std::string_view TStringList::namePart(std::size_t slot) const {
+  const std::string_view text = lines_[slot];
+  return text.substr(0, NamePartLength(text));
+}
+
+bool TStringList::hasKey(std::size_t slot) {
+  other_.Make(namePart(slot));
+  return other_.Key() == keys_.Key();
 }
 
 void TStringList::Clear() {
-  slots_.clear();
+  blocks_.clear();
+  free_ = nullptr;
+  freeBytes_ = 0;
+  blockBytes_ = 0;
+  lines_.clear();
   deleted_.clear();
   holes_ = 0;
   index_.Clear();
@@ -19,62 +75,86 @@ void TStringList::Clear() {
   sharedNames_ = false;
 }
 
-void TStringList::Add(std::string item) {
-  slots_.push_back(std::move(item));
+void TStringList::Add(std::string_view item) {
+  char* at = room(item.size());
+  if (!item.empty()) std::memcpy(at, item.data(), item.size());
+  lines_.emplace_back(at, item.size());
   deleted_.push_back(false);
-  if (indexed_) indexLine(slots_.size() - 1);
+  if (indexed_) indexLine(lines_.size() - 1);
 }
 
-const std::vector<std::string>& TStringList::Lines() {
+std::string_view TStringList::operator[](std::size_t index) {
   pack();
-  return slots_;
+  return lines_[index];
+}
+
+const std::vector<std::string_view>& TStringList::Lines() {
+  pack();
+  return lines_;
 }
 
 void TStringList::SetValue(std::string_view name, std::string_view value) {
   buildIndex();
-  // A name part never holds "=", so a name that does matches no line.
-  const bool matchable = NamePartLength(name) == std::string_view::npos;
-  const std::string key = matchable ? NameKey(name) : std::string();
-  const std::size_t found =
-      matchable ? index_.Find(key, [this](std::size_t slot) { return keyOf(slot); }) : npos;
+  // A name part never holds "=", so a name that does matches no line. A
+  // plain name (ASCII, no "=") is its own name part and needs no scan.
+  const bool plain = keys_.MakePlain(name);
+  const bool matchable = plain || NamePartLength(name) == std::string_view::npos;
+  if (!plain && matchable) keys_.Make(name);
+  // A line whose name part has the same bytes has the same key.
+  const std::size_t found = matchable ? index_.Find(keys_.Hash(),
+                                                    [this, name](std::size_t slot) {
+                                                      return namePart(slot) == name || hasKey(slot);
+                                                    })
+                                      : npos;
 
   if (value.empty()) {
     if (found != npos) forgetLine(found);
     return;
   }
-  std::string line;
-  line.reserve(name.size() + 1 + value.size());
-  line.append(name).append(1, '=').append(value);
   if (found != npos) {
-    slots_[found] = std::move(line);
+    std::string_view& old = lines_[found];
+    const std::size_t length = name.size() + 1 + value.size();
+    // A line that fits the old one's bytes takes them, unless name or value
+    // is a view of those very bytes.
+    if (length <= old.size() && !overlap(name, old) && !overlap(value, old)) {
+      // The bytes are the list's own, handed out as read-only views.
+      char* at = const_cast<char*>(old.data());
+      std::memcpy(at, name.data(), name.size());
+      at[name.size()] = '=';
+      std::memcpy(at + name.size() + 1, value.data(), value.size());
+      old = std::string_view(at, length);
+    } else {
+      old = newLine(name, value);
+    }
     return;
   }
+  lines_.push_back(newLine(name, value));
+  deleted_.push_back(false);
   // The new line's name part is the name itself, unless a double-byte lead
   // byte at its end takes the "=" as its trail byte.
-  const bool namePartIsName = matchable && NamePartLength(line) == name.size();
-  slots_.push_back(std::move(line));
-  deleted_.push_back(false);
+  const bool namePartIsName = plain || (matchable && NamePartLength(lines_.back()) == name.size());
   if (namePartIsName) {
-    indexLine(slots_.size() - 1, key);
+    // The lookup above found no line of this key.
+    index_.InsertAbsent(keys_.Hash(), lines_.size() - 1);
   } else {
-    indexLine(slots_.size() - 1);
+    indexLine(lines_.size() - 1);
   }
 }
 
-void TStringList::Reserve(std::size_t lines) {
-  slots_.reserve(lines);
+void TStringList::Reserve(std::size_t lines, std::size_t bytes) {
+  lines_.reserve(lines);
   deleted_.reserve(lines);
+  if (bytes > freeBytes_) addBlock(bytes);
 }
 
 void TStringList::pack() {
   if (holes_ == 0) return;
   std::size_t kept = 0;
-  for (std::size_t slot = 0; slot < slots_.size(); ++slot) {
+  for (std::size_t slot = 0; slot < lines_.size(); ++slot) {
     if (deleted_[slot]) continue;
-    if (kept != slot) slots_[kept] = std::move(slots_[slot]);
-    ++kept;
+    lines_[kept++] = lines_[slot];
   }
-  slots_.resize(kept);
+  lines_.resize(kept);
   deleted_.assign(kept, false);
   holes_ = 0;
   if (indexed_) {
@@ -87,37 +167,36 @@ void TStringList::buildIndex() {
   if (indexed_) return;
   index_.Clear();
   // Sized for the lines reserved, so that filling the list never rehashes.
-  index_.Reserve(slots_.capacity());
+  index_.Reserve(lines_.capacity());
   sharedNames_ = false;
   indexed_ = true;
-  for (std::size_t slot = 0; slot < slots_.size(); ++slot)
+  for (std::size_t slot = 0; slot < lines_.size(); ++slot)
     if (!deleted_[slot]) indexLine(slot);
 }
 
 void TStringList::indexLine(std::size_t slot) {
-  const std::string& line = slots_[slot];
-  const std::size_t nameLength = NamePartLength(line);
+  const std::string_view text = lines_[slot];
+  const std::size_t nameLength = NamePartLength(text);
   if (nameLength == std::string_view::npos) return;
-  indexLine(slot, NameKey(std::string_view(line).substr(0, nameLength)));
+  keys_.Make(text.substr(0, nameLength));
+  indexLineByKey(slot);
 }
 
-void TStringList::indexLine(std::size_t slot, std::string_view key) {
-  if (!index_.Insert(key, slot, [this](std::size_t other) { return keyOf(other); }))
+void TStringList::indexLineByKey(std::size_t slot) {
+  if (!index_.Insert(keys_.Hash(), slot, [this](std::size_t other) { return hasKey(other); }))
     sharedNames_ = true;
 }
 
+// keys_ holds the key of the line's name part: the name that found it.
 void TStringList::forgetLine(std::size_t slot) {
-  const std::string key = keyOf(slot);
-  index_.Erase(key, [this](std::size_t other) { return keyOf(other); });
+  index_.Erase(keys_.Hash(), [this](std::size_t other) { return hasKey(other); });
   deleted_[slot] = true;
   ++holes_;
   if (!sharedNames_) return;
-  for (std::size_t later = slot + 1; later < slots_.size(); ++later) {
+  for (std::size_t later = slot + 1; later < lines_.size(); ++later) {
     if (deleted_[later]) continue;
-    const std::string_view other = slots_[later];
-    const std::size_t nameLength = NamePartLength(other);
-    if (nameLength != std::string_view::npos && NameKey(other.substr(0, nameLength)) == key) {
-      indexLine(later, key);
+    if (NamePartLength(lines_[later]) != std::string_view::npos && hasKey(later)) {
+      indexLineByKey(later);
       return;
     }
   }

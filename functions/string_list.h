@@ -2,21 +2,24 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "functions/name_comparison.h"
 #include "functions/name_index.h"
 
 class TStringList {
  public:
   void Clear();
-  void Add(std::string item);
-  std::size_t Count() const { return slots_.size() - holes_; }
+  void Add(std::string_view item);
+  std::size_t Count() const { return lines_.size() - holes_; }
   // Both first close the holes that deleted lines left, which moves the
-  // lines behind them and rebuilds the name index: hence not const.
-  const std::string& operator[](std::size_t index) { return Lines()[index]; }
-  const std::vector<std::string>& Lines();
+  // lines behind them and rebuilds the name index: hence not const. The
+  // views live until the list next changes.
+  std::string_view operator[](std::size_t index);
+  const std::vector<std::string_view>& Lines();
 
   // name=value lines: a non-empty value replaces the line of an equal name in
   // its place (spelled as now given) or appends one; an empty value deletes
@@ -24,23 +27,40 @@ class TStringList {
   // comparison's sort key, so a section of n keys costs n lookups, not n².
   void SetValue(std::string_view name, std::string_view value);
 
-  // Room for this many lines; the name index, made at the first name lookup,
-  // is sized for them too.
-  void Reserve(std::size_t lines);
+  // Room for this many lines, and for this many bytes of them in one block
+  // when the caller knows; the name index, made at the first name lookup, is
+  // sized for the lines too.
+  void Reserve(std::size_t lines, std::size_t bytes = 0);
 
   static constexpr std::size_t npos = static_cast<std::size_t>(-1);
 
  private:
+  // Room for bytes that never moves: the lines are views of it.
+  char* room(std::size_t bytes);
+  void addBlock(std::size_t bytes);
+  // Writes name=value to new room.
+  std::string_view newLine(std::string_view name, std::string_view value);
   void pack();
   void buildIndex();
   void indexLine(std::size_t slot);
-  void indexLine(std::size_t slot, std::string_view key);
-  std::string keyOf(std::size_t slot) const;
+  // Indexes slot under the key that keys_ holds.
+  void indexLineByKey(std::size_t slot);
+  // Whether the name part of slot's line has the key that keys_ holds.
+  bool hasKey(std::size_t slot);
+  std::string_view namePart(std::size_t slot) const;
   void forgetLine(std::size_t slot);
 
+  // Every line's bytes, one after the other in blocks of growing size,
+  // rather than a heap block each. A block is never moved or given back
+  // before Clear, so a view of a line stays good while lines are added, and
+  // growing never copies; a replaced line's old bytes stay unused.
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  char* free_ = nullptr;
+  std::size_t freeBytes_ = 0;
+  std::size_t blockBytes_ = 0;
+  std::vector<std::string_view> lines_;
   // Deleted lines leave a hole until the lines are next read, so a deletion
   // never moves the lines behind it.
-  std::vector<std::string> slots_;
   std::vector<bool> deleted_;
   std::size_t holes_ = 0;
   // Sort key of a line's name part -> its slot (first such line).
@@ -49,4 +69,8 @@ class TStringList {
   // Set once two live lines share a name, which only Add or a name holding
   // "=" can cause; a deletion then has to look for the next such line.
   bool sharedNames_ = false;
+  // The key of the name being looked up, and of a line it is checked
+  // against: buffers reused from name to name.
+  inisections::NameKeys keys_;
+  inisections::NameKeys other_;
 };

@@ -24,6 +24,12 @@
 // Exports are named by the module definition file.
 #define INISECTIONS_EXPORT
 
+namespace inisections {
+// Windows sort keys are weights, not folded bytes: every name asks
+// LCMapStringA.
+inline const int* AsciiSortKeyFolds() { return nullptr; }
+}  // namespace inisections
+
 #else
 
 #define WINAPI
@@ -74,5 +80,13 @@ BOOL IsDBCSLeadByte(BYTE c);
 DWORD GetPrivateProfileStringA(const char* section, const char* key, const char* defaultValue,
                                char* buffer, DWORD size, const char* fileName);
 }
+
+namespace inisections {
+// Row c (c < 0x80): the byte that ASCII byte c stands for in the
+// case-ignoring sort key that LCMapStringA makes, or -1 when it does not
+// stand for one byte. The key of a name whose bytes all have a row is their
+// rows' bytes and a zero byte.
+const int* AsciiSortKeyFolds();
+}  // namespace inisections
 
 #endif

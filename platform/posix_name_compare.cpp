@@ -192,3 +192,5 @@ int LCMapStringA(LCID, DWORD flags, const char* source, int sourceLength, char* 
 BOOL IsDBCSLeadByte(BYTE) { return 0; }
 
 }  // extern "C"
+
+const int* inisections::AsciiSortKeyFolds() { return ctypeLocale().asciiFold; }

@@ -6,6 +6,25 @@
 
 namespace {
 
+template <typename Text>
+std::string buildListLiteral(const std::vector<Text>& items, char separator) {
+  const std::size_t count = items.size();
+  std::size_t length = 2 + (count > 0 ? count - 1 : 0);
+  for (std::size_t i = 0; i < count; ++i) length += items[i].size() + 2;
+
+  std::string literal;
+  literal.reserve(length);
+  literal += '[';
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i > 0) literal += separator;
+    literal += '"';
+    literal += items[i];
+    literal += '"';
+  }
+  literal += ']';
+  return literal;
+}
+
 char readLocaleListSeparator() {
   char buffer[2] = {0, 0};
   const int answer = GetLocaleInfoA(GetThreadLocale(), LOCALE_SLIST, buffer, sizeof buffer);
@@ -24,21 +43,11 @@ char ChooseListSeparator(int answer, const char (&buffer)[2]) {
 }
 
 std::string BuildListLiteral(const std::vector<std::string>& items, char separator) {
-  const std::size_t count = items.size();
-  std::size_t length = 2 + (count > 0 ? count - 1 : 0);
-  for (std::size_t i = 0; i < count; ++i) length += items[i].size() + 2;
+  return buildListLiteral(items, separator);
+}
 
-  std::string literal;
-  literal.reserve(length);
-  literal += '[';
-  for (std::size_t i = 0; i < count; ++i) {
-    if (i > 0) literal += separator;
-    literal += '"';
-    literal += items[i];
-    literal += '"';
-  }
-  literal += ']';
-  return literal;
+std::string BuildListLiteral(const std::vector<std::string_view>& items, char separator) {
+  return buildListLiteral(items, separator);
 }
 
 HGLOBAL StringToHostHandle(std::string_view text) noexcept {

@@ -24,6 +24,8 @@ char ChooseListSeparator(int answer, const char (&buffer)[2]);
 // Nothing inside an item is escaped. Throws std::bad_alloc only.
 std::string BuildListLiteral(const std::vector<std::string>& items,
                              char separator = LocaleListSeparator);
+std::string BuildListLiteral(const std::vector<std::string_view>& items,
+                             char separator = LocaleListSeparator);
 
 // Copies text (up to its first zero byte) and one zero byte into a new,
 // unlocked block of text.size() + 1 zeroed bytes. Never throws: any failure

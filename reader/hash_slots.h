@@ -53,6 +53,12 @@ class HashSlots {
   std::uint32_t Insert(std::uint32_t hash, std::uint32_t slot, Same&& same) {
     const std::uint32_t found = Find(hash, same);
     if (found != kNone) return found;
+    InsertAbsent(hash, slot);
+    return slot;
+  }
+
+  // Stores slot, whose key the caller has just failed to Find.
+  void InsertAbsent(std::uint32_t hash, std::uint32_t slot) {
     // At most three quarters full, tombstones included, so a probe ends.
     if ((used_ + 1) * 4 > entries_.size() * 3) grow(live() * 2 + 8);
     std::size_t i = home(hash);
@@ -60,7 +66,6 @@ class HashSlots {
     if (entries_[i].slot == kNone) ++used_;
     entries_[i] = Entry{hash, slot};
     ++live_;
-    return slot;
   }
 
   // Forgets the slot for which same(slot) holds; a probe runs on past it.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "functions/name_comparison.h"
+#include "platform/platform.h"
 #include "testing/reference_lookups.h"
 #include "tests/support/name_folds.h"
 #include "tests/support/test_files.h"
@@ -125,6 +126,46 @@ TEST(PortableNameComparison, KeysAroundTheFirstBufferSize) {
     EXPECT_NE(Key(lower), Key(lower + "\xE9"));
     EXPECT_EQ(Key(std::string(c.highBytes, '\xDF')), Key(std::string(2 * c.highBytes, 'S')));
   }
+}
+
+// The sort key straight from the platform, as the merge asked for it before
+// names of ASCII bytes took the table.
+std::string ServiceKey(const std::string& name) {
+  const DWORD flags = LCMAP_SORTKEY | NORM_IGNORECASE;
+  const int length = static_cast<int>(name.size());
+  const int needed = LCMapStringA(LOCALE_USER_DEFAULT, flags, name.data(), length, nullptr, 0);
+  std::string key(static_cast<std::size_t>(needed), '\0');
+  LCMapStringA(LOCALE_USER_DEFAULT, flags, name.data(), length, &key[0], needed);
+  return key;
+}
+
+// Names of ASCII bytes alone are folded and hashed by the table in one pass,
+// eight bytes at a time; every other name asks the platform. Both must give
+// the platform's key and the same hash of it, at each length around a word
+// of eight and with the bytes that end the table's reach (0x7F, 0x80, "="),
+// including after a longer name left its key in the reused buffer.
+TEST(PortableNameComparison, PlainNamesTakeTheTableWithTheServiceKey) {
+  inisections::NameKeys keys;
+  keys.Make(std::string(100, 'Q'));
+  for (std::size_t length = 1; length <= 25; ++length) {
+    for (const char last : {'a', 'Z', '\x7F', '\x80', '\xC9', '=', '\0'}) {
+      std::string name;
+      for (std::size_t i = 0; i + 1 < length; ++i) name += static_cast<char>(' ' + (i * 7) % 94);
+      name += last;
+      if (length > 2) std::swap(name[length / 2], name.back());
+      SCOPED_TRACE("length " + std::to_string(length) + ", byte " +
+                   std::to_string(static_cast<unsigned char>(last)));
+      const bool plain = static_cast<unsigned char>(last) < 0x80 && last != '=' &&
+                         name.find('=') == std::string::npos;
+      EXPECT_EQ(keys.MakePlain(name), plain);
+      keys.Make(name);
+      EXPECT_EQ(std::string(keys.Key()), ServiceKey(name));
+      EXPECT_EQ(keys.Hash(), inisections::NameKeyHash(ServiceKey(name)));
+    }
+  }
+  keys.Make("");
+  EXPECT_EQ(keys.Key(), "");
+  EXPECT_FALSE(keys.MakePlain(""));
 }
 
 }  // namespace

@@ -10,6 +10,11 @@
 
 namespace {
 
+std::vector<std::string> Texts(TStringList& list) {
+  const std::vector<std::string_view> lines = list.Lines();
+  return std::vector<std::string>(lines.begin(), lines.end());
+}
+
 // The plain merge: a linear lookup of the name part before every set. The
 // library must give exactly its results.
 std::vector<std::string> linearMerge(const std::vector<std::pair<std::string, std::string>>& keys) {
@@ -30,7 +35,7 @@ std::vector<std::string> indexedMerge(
     const std::vector<std::pair<std::string, std::string>>& keys) {
   TStringList list;
   for (const auto& [name, value] : keys) list.SetValue(name, value);
-  return list.Lines();
+  return Texts(list);
 }
 
 struct MergeCase {
@@ -72,12 +77,12 @@ TEST(StringList, SetterFindsFirstEqualNamePartOfAddedLines) {
   list.SetValue("BETA", "4");
   list.SetValue("no equals sign", "5");
   EXPECT_EQ(list.Count(), 5u);
-  EXPECT_EQ(list.Lines(), (std::vector<std::string>{"alpha=1", "no equals sign", "BETA=4", "beta=3",
-                                                    "no equals sign=5"}));
+  EXPECT_EQ(Texts(list), (std::vector<std::string>{"alpha=1", "no equals sign", "BETA=4", "beta=3",
+                                                   "no equals sign=5"}));
   list.SetValue("beta", "");
   EXPECT_EQ(list.Count(), 4u);
   list.SetValue("Beta", "6");
-  EXPECT_EQ(list.Lines(),
+  EXPECT_EQ(Texts(list),
             (std::vector<std::string>{"alpha=1", "no equals sign", "Beta=6", "no equals sign=5"}));
   EXPECT_EQ(list[2], "Beta=6");
 }
@@ -93,7 +98,45 @@ TEST(StringList, IndexFollowsDeleteThenSetWithoutListing) {
   list.SetValue("alpha", "1");  // a lookup: the index is built here
   list.SetValue("Beta", "");
   list.SetValue("BETA", "4");
-  EXPECT_EQ(list.Lines(), (std::vector<std::string>{"alpha=1", "BETA=4"}));
+  EXPECT_EQ(Texts(list), (std::vector<std::string>{"alpha=1", "BETA=4"}));
+}
+
+// Views of the list's own lines as the name, the value or the line added,
+// also where the new line would fit the very bytes it is read from.
+TEST(StringList, TakesViewsOfItsOwnLines) {
+  TStringList list;
+  list.SetValue("alpha", "1");
+  list.Add("beta=22");
+  const std::string_view beta = list[1];
+  list.SetValue(beta.substr(0, 4), beta);
+  list.SetValue(list[0], "x");
+  list.Add(list[0]);
+  list.SetValue(list[3].substr(0, 5), list[1].substr(5));
+  list.SetValue("gamma", "GAMMA1");
+  const std::string_view gamma = list[4];
+  list.SetValue(gamma.substr(6, 5), gamma.substr(0, 5));
+  EXPECT_EQ(Texts(list), (std::vector<std::string>{"alpha=beta=22", "beta=beta=22", "alpha=1=x",
+                                                   "alpha=1", "GAMMA=gamma"}));
+}
+
+// Lines are kept in blocks of the size reserved, or of 512 bytes and more
+// up to 1 MiB: a line that just fills a block's room, one a byte too long
+// for it, and lines longer than the largest block. A view of a line stays
+// good while more are added.
+TEST(StringList, LinesAcrossBlockEnds) {
+  std::vector<std::string> lines = {
+      std::string(509, 'a'),           "b=1", "c", std::string(512, 'd'), std::string(1 << 20, 'e'),
+      std::string((1 << 20) + 1, 'f'), "g"};
+  TStringList list;
+  // The caller's room of 512 bytes first, then blocks of the list's own.
+  list.Reserve(lines.size(), 512);
+  list.Add(lines[0]);
+  const std::string_view first = list[0];
+  for (std::size_t i = 1; i < lines.size(); ++i) list.Add(lines[i]);
+  list.SetValue("b", "B");
+  lines[1] = "b=B";
+  EXPECT_EQ(first, lines[0]);
+  EXPECT_EQ(Texts(list), lines);
 }
 
 // Random key sequences with case variants, repeats and empty values.
@@ -111,7 +154,10 @@ TEST(StringList, IndexedMergeEqualsLinearMergeOnRandomSections) {
     for (int i = 0; i < count; ++i) {
       std::string name = stems[random() % stems.size()];
       if (random() % 3 == 0) name += std::to_string(random() % 4);
-      std::string value = random() % 4 == 0 ? "" : "v" + std::to_string(random() % 5);
+      // Values of one to three bytes: a new line may fit its old one's
+      // bytes, just fill them or be one byte too long.
+      std::string value =
+          random() % 4 == 0 ? "" : std::string(random() % 3, 'v') + std::to_string(random() % 5);
       keys.emplace_back(name, value);
     }
     SCOPED_TRACE("seed " + std::to_string(seed));
