@@ -202,6 +202,7 @@ class ParsedProfile {
   unsigned ListKeys(std::uint32_t section, const char* def, char* buffer, unsigned size) const;
   unsigned CopyValue(const Key& key, char* buffer, unsigned size) const;
   void SectionPairs(std::uint32_t listed, std::uint32_t values, PairVisitor& visitor) const;
+  void SectionNames(NameVisitor& visitor) const;
 
  private:
   template <bool kAllExact>
@@ -647,6 +648,25 @@ unsigned ParsedProfile::CopyValue(const Key& key, char* buffer, unsigned size) c
   return CopyEntry(At(key.value), key.value.length, QuotedValue(key.value), buffer, size);
 }
 
+// The names ListSections lists, all of them.
+void ParsedProfile::SectionNames(NameVisitor& visitor) const {
+  // Every header first: the list's size is known before it is made.
+  while (ScanHeader()) {
+  }
+  std::size_t count = 0;
+  std::size_t bytes = 0;
+  for (const Section& section : sections_) {
+    if (section.name.length == 0) continue;
+    ++count;
+    bytes += section.name.length;
+  }
+  visitor.Expect(count, bytes);
+  for (const Section& section : sections_) {
+    if (section.name.length == 0) continue;
+    visitor.Visit(std::string_view(At(section.name), section.name.length));
+  }
+}
+
 // Names listed from one section as ListKeys lists them; each value as
 // CopyValue gives it to a buffer with room to spare, for the key that a value
 // request with the listed name finds in the other section (the two differ
@@ -721,6 +741,12 @@ unsigned ReadProfileString(const ParsedProfile* profile, const char* section, co
   std::size_t length = std::strlen(def);
   while (length > 1 && def[length - 1] == ' ') --length;
   return CopyDefault(def, length, buffer, size);
+}
+
+void ReadSectionNames(const ParsedProfile* profile, NameVisitor& visitor) {
+  // A file that could not be opened lists no names.
+  if (profile == nullptr) return;
+  profile->SectionNames(visitor);
 }
 
 void ReadSectionPairs(const ParsedProfile* profile, const char* section, PairVisitor& visitor) {
