@@ -353,10 +353,11 @@ bool ParsedProfile::TakeHeader(std::size_t lineBegin, std::size_t begin, std::si
   while (nameBegin < nameEnd && IsSpace<kAllExact>(nameBegin)) ++nameBegin;
   while (nameEnd > nameBegin && IsSpace<kAllExact>(nameEnd - 1)) --nameEnd;
   sections_.back().bodyEnd = static_cast<std::uint32_t>(lineBegin);
-  Section section;
-  section.name = CString(nameBegin, nameEnd);
+  const Span name = CString(nameBegin, nameEnd);
+  // Written where it is kept, as a key is.
+  Section& section = sections_.emplace_back();
+  section.name = name;
   section.bodyBegin = static_cast<std::uint32_t>(end);
-  sections_.push_back(section);
   return true;
 }
 
