@@ -62,7 +62,18 @@ void TIniFile::readNameList(const std::string* section, TStringList& target) {
   appendNames(buffer, target);
 }
 
-void TIniFile::ReadSections(TStringList& target) { readNameList(nullptr, target); }
+void TIniFile::ReadSections(TStringList& target) {
+  struct AddEach final : inisections::profile::NameVisitor {
+    explicit AddEach(TStringList& into) : list(into) {}
+    void Expect(std::size_t count, std::size_t bytes) override { list.Reserve(count, bytes); }
+    void Visit(std::string_view name) override { list.Add(name); }
+    TStringList& list;
+  } addEach(target);
+  target.Clear();
+  if (!mayAsk(nullptr, nullptr)) return;
+  if (FSource->ReadSectionNames(addEach)) return;
+  readNameList(nullptr, target);
+}
 
 void TIniFile::ReadSection(const std::string& section, TStringList& target) {
   readNameList(&section, target);

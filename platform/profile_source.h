@@ -39,6 +39,11 @@ class ProfileSource {
   // where every request has to go to the platform's service (Windows).
   virtual bool ReadSectionPairs(const std::string& section, profile::PairVisitor& visitor) = 0;
 
+  // The section names in one step, as the section-name request with a large
+  // enough buffer gives them; false where the requests have to go to the
+  // platform's service (Windows).
+  virtual bool ReadSectionNames(profile::NameVisitor& visitor) = 0;
+
  protected:
   explicit ProfileSource(std::string fileName) : fileName_(std::move(fileName)) {}
 

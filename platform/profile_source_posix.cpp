@@ -20,6 +20,12 @@ class PortableProfileSource final : public ProfileSource {
     return true;
   }
 
+  bool ReadSectionNames(profile::NameVisitor& visitor) override {
+    load();
+    profile::ReadSectionNames(parsed_.get(), visitor);
+    return true;
+  }
+
  private:
   // The file, read once: at the first request.
   void load() {

@@ -14,6 +14,7 @@ class Kernel32ProfileSource final : public ProfileSource {
 
   // kernel32 answers one request at a time.
   bool ReadSectionPairs(const std::string&, profile::PairVisitor&) override { return false; }
+  bool ReadSectionNames(profile::NameVisitor&) override { return false; }
 };
 
 }  // namespace

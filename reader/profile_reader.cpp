@@ -37,12 +37,55 @@ unsigned char Fold(unsigned char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c;
 }
 
+// Eight bytes with their ASCII capitals made small, as Fold makes each;
+// bytes above 0x7F stay as they are.
+std::uint64_t FoldWord(std::uint64_t word) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  constexpr std::uint64_t kHigh = kOnes * 0x80;
+  const std::uint64_t low = word & ~kHigh;
+  const std::uint64_t fromA = low + kOnes * (0x80 - 'A');
+  const std::uint64_t pastZ = low + kOnes * (0x80 - 'Z' - 1);
+  const std::uint64_t capital = fromA & ~pastZ & ~word & kHigh;
+  return word | (capital >> 2);
+}
+
+std::uint64_t MixWord(std::uint64_t h, std::uint64_t word) {
+  h = (h ^ word) * 0x9E3779B97F4A7C15ull;
+  return h ^ (h >> 29);
+}
+
+// A word at a time: hashing byte by byte was most of the cost of indexing a
+// large section. Equal names up to case hash alike; the table confirms.
 std::uint32_t HashName(const char* name, std::uint32_t length) {
-  std::uint32_t h = 2166136261u;
-  for (std::uint32_t i = 0; i < length; ++i) {
-    h = (h ^ Fold(static_cast<unsigned char>(name[i]))) * 16777619u;
+  std::uint64_t h = 0xCBF29CE484222325ull ^ length;
+  std::uint32_t i = 0;
+  for (; i + 8 <= length; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, name + i, 8);
+    h = MixWord(h, FoldWord(word));
   }
-  return h;
+  const std::uint32_t rest = length - i;
+  if (rest > 0) {
+    // The last bytes, zero-padded to a word, read without a byte loop and
+    // without reading past the name: pieces that overlap hold the same bytes.
+    const char* tail = name + i;
+    std::uint64_t word;
+    if (rest >= 4) {
+      std::uint32_t low;
+      std::uint32_t high;
+      std::memcpy(&low, tail, 4);
+      std::memcpy(&high, tail + rest - 4, 4);
+      word = low | (std::uint64_t{high} << (8 * (rest - 4)));
+    } else {
+      const auto byte = [tail](std::uint32_t at) {
+        return std::uint64_t{static_cast<unsigned char>(tail[at])} << (8 * at);
+      };
+      word = byte(0) | byte(rest / 2) | byte(rest - 1);
+    }
+    h = MixWord(h, FoldWord(word));
+  }
+  h *= 0xFF51AFD7ED558CCDull;
+  return static_cast<std::uint32_t>(h >> 32);
 }
 
 bool SameName(const char* a, const char* b, std::uint32_t length) {
@@ -159,6 +202,7 @@ class ParsedProfile {
   unsigned ListKeys(std::uint32_t section, const char* def, char* buffer, unsigned size) const;
   unsigned CopyValue(const Key& key, char* buffer, unsigned size) const;
   void SectionPairs(std::uint32_t listed, std::uint32_t values, PairVisitor& visitor) const;
+  void SectionNames(NameVisitor& visitor) const;
 
  private:
   template <bool kAllExact>
@@ -194,7 +238,7 @@ class ParsedProfile {
   void FindBodyEnd(std::uint32_t section) const;
   std::size_t ParseKeys(std::uint32_t section) const;
   template <bool kAllExact>
-  void ParseKeysIn(const Section& section, SectionKeys& keys) const;
+  void ParseKeysIn(const Section& section, bool holdsNul, SectionKeys& keys) const;
   SectionKeys IndexKeys(std::uint32_t section) const;
 
   std::string text_;
@@ -309,10 +353,11 @@ bool ParsedProfile::TakeHeader(std::size_t lineBegin, std::size_t begin, std::si
   while (nameBegin < nameEnd && IsSpace<kAllExact>(nameBegin)) ++nameBegin;
   while (nameEnd > nameBegin && IsSpace<kAllExact>(nameEnd - 1)) --nameEnd;
   sections_.back().bodyEnd = static_cast<std::uint32_t>(lineBegin);
-  Section section;
-  section.name = CString(nameBegin, nameEnd);
+  const Span name = CString(nameBegin, nameEnd);
+  // Written where it is kept, as a key is.
+  Section& section = sections_.emplace_back();
+  section.name = name;
   section.bodyBegin = static_cast<std::uint32_t>(end);
-  sections_.push_back(section);
   return true;
 }
 
@@ -376,8 +421,15 @@ void ParsedProfile::FindBodyEnd(std::uint32_t section) const {
 }
 
 template <bool kAllExact>
-void ParsedProfile::ParseKeysIn(const Section& section, SectionKeys& keys) const {
+void ParsedProfile::ParseKeysIn(const Section& section, bool holdsNul, SectionKeys& keys) const {
   const char* const text = text_.data();
+  // Names and values end at a NUL; without one in the section they are
+  // their lines' pieces, not scanned again.
+  const auto cut = [this, holdsNul](std::size_t begin, std::size_t end) {
+    return holdsNul
+               ? CString(begin, end)
+               : Span{static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(end - begin)};
+  };
   keys.first = static_cast<std::uint32_t>(keys_.size());
   bool previousKeyUnnamed = false;
   bool haveKey = false;
@@ -403,23 +455,29 @@ void ParsedProfile::ParseKeysIn(const Section& section, SectionKeys& keys) const
     } else {
       while (equals < end && !Is(equals, '=')) ++equals;
     }
-    Key key;
+    Span value;
+    bool hasValue = false;
     std::size_t nameEnd = end;
     if (equals < end) {
       nameEnd = equals;
       while (nameEnd > begin && IsSpace<kAllExact>(nameEnd - 1)) --nameEnd;
       std::size_t valueBegin = equals + 1;
       while (valueBegin < end && IsSpace<kAllExact>(valueBegin)) ++valueBegin;
-      key.value = CString(valueBegin, end);
-      key.hasValue = true;
+      value = cut(valueBegin, end);
+      hasValue = true;
     }
-    key.name = CString(begin, nameEnd);
+    const Span name = cut(begin, nameEnd);
     // Windows drops an unnamed key that follows another unnamed key.
     if (nameEnd == begin && haveKey && previousKeyUnnamed) continue;
-    keys_.push_back(key);
+    // Written field by field where it is kept: a key put together on the
+    // stack and copied in wide loads waited for its narrow stores each line.
+    Key& key = keys_.emplace_back();
+    key.name = name;
+    key.value = value;
+    key.hasValue = hasValue;
     ++keys.count;
     haveKey = true;
-    previousKeyUnnamed = key.name.length == 0;
+    previousKeyUnnamed = name.length == 0;
   }
 }
 
@@ -443,10 +501,12 @@ std::size_t ParsedProfile::ParseKeys(std::uint32_t s) const {
     ++lines;
   }
   keys_.reserve(keys_.size() + lines);
+  const bool holdsNul = std::memchr(text_.data() + section.bodyBegin, '\0',
+                                    section.bodyEnd - section.bodyBegin) != nullptr;
   if (inexact_.empty()) {
-    ParseKeysIn<true>(section, keys);
+    ParseKeysIn<true>(section, holdsNul, keys);
   } else {
-    ParseKeysIn<false>(section, keys);
+    ParseKeysIn<false>(section, holdsNul, keys);
   }
   // The keys are kept while the call builds its list: drop the slack of
   // their growth.
@@ -589,6 +649,25 @@ unsigned ParsedProfile::CopyValue(const Key& key, char* buffer, unsigned size) c
   return CopyEntry(At(key.value), key.value.length, QuotedValue(key.value), buffer, size);
 }
 
+// The names ListSections lists, all of them.
+void ParsedProfile::SectionNames(NameVisitor& visitor) const {
+  // Every header first: the list's size is known before it is made.
+  while (ScanHeader()) {
+  }
+  std::size_t count = 0;
+  std::size_t bytes = 0;
+  for (const Section& section : sections_) {
+    if (section.name.length == 0) continue;
+    ++count;
+    bytes += section.name.length;
+  }
+  visitor.Expect(count, bytes);
+  for (const Section& section : sections_) {
+    if (section.name.length == 0) continue;
+    visitor.Visit(std::string_view(At(section.name), section.name.length));
+  }
+}
+
 // Names listed from one section as ListKeys lists them; each value as
 // CopyValue gives it to a buffer with room to spare, for the key that a value
 // request with the listed name finds in the other section (the two differ
@@ -663,6 +742,12 @@ unsigned ReadProfileString(const ParsedProfile* profile, const char* section, co
   std::size_t length = std::strlen(def);
   while (length > 1 && def[length - 1] == ' ') --length;
   return CopyDefault(def, length, buffer, size);
+}
+
+void ReadSectionNames(const ParsedProfile* profile, NameVisitor& visitor) {
+  // A file that could not be opened lists no names.
+  if (profile == nullptr) return;
+  profile->SectionNames(visitor);
 }
 
 void ReadSectionPairs(const ParsedProfile* profile, const char* section, PairVisitor& visitor) {

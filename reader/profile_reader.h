@@ -42,6 +42,22 @@ class PairVisitor {
   ~PairVisitor() = default;
 };
 
+// Receives the section names one by one, as views into the parsed profile.
+class NameVisitor {
+ public:
+  // Exactly this many names follow, of this many bytes in all.
+  virtual void Expect(std::size_t count, std::size_t bytes) = 0;
+  virtual void Visit(std::string_view name) = 0;
+
+ protected:
+  ~NameVisitor() = default;
+};
+
+// The names the section-name request lists, in its order, in one step: as
+// the request with a large enough buffer gives them, without asking again
+// with ever larger buffers.
+void ReadSectionNames(const ParsedProfile* profile, NameVisitor& visitor);
+
 // Everything a section-values listing asks for, in one step: for each name
 // the key-name request lists for section (up to the first empty one, where a
 // walk of that list stops), that name and the answer of the value request

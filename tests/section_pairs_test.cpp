@@ -133,4 +133,78 @@ TEST(SectionPairs, FileThatCouldNotBeOpenedHasNone) {
   EXPECT_TRUE(inOneStep(nullptr, "s").empty());
 }
 
+std::string namesByRequest(const ParsedProfile* profile) {
+  return request(profile, nullptr, nullptr, true);
+}
+
+std::string namesInOneStep(const ParsedProfile* profile) {
+  struct Collect final : inisections::profile::NameVisitor {
+    void Expect(std::size_t count, std::size_t bytes) override {
+      expectedCount = count;
+      expectedBytes = bytes;
+    }
+    void Visit(std::string_view name) override {
+      ++count;
+      bytes += name.size();
+      list.append(name.data(), name.size());
+      list.push_back('\0');
+    }
+    std::size_t expectedCount = 0, expectedBytes = 0, count = 0, bytes = 0;
+    std::string list;
+  } collect;
+  inisections::profile::ReadSectionNames(profile, collect);
+  EXPECT_EQ(collect.count, collect.expectedCount);
+  EXPECT_EQ(collect.bytes, collect.expectedBytes);
+  collect.list.push_back('\0');
+  return collect.list;
+}
+
+// Both on a fresh profile and on one whose headers a values request has
+// found only in part.
+TEST(SectionNames, EqualTheRequestOnRandomFiles) {
+  for (unsigned seed = 1; seed <= 3000; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    const std::string file = randomFile(random);
+    const auto fresh = inisections::profile::ParseProfile(file);
+    const auto asked = inisections::profile::ParseProfile(file);
+    const auto parted = inisections::profile::ParseProfile(file);
+    request(parted.get(), "s", "k", false);
+    const std::string expected = namesByRequest(asked.get());
+    ASSERT_EQ(namesInOneStep(fresh.get()), expected);
+    ASSERT_EQ(namesInOneStep(parted.get()), expected);
+  }
+}
+
+TEST(SectionNames, FileThatCouldNotBeOpenedHasNone) {
+  EXPECT_EQ(namesInOneStep(nullptr), std::string(1, '\0'));
+}
+
+// Names are hashed a word at a time with their capitals folded: a name of
+// every length around the word's eight bytes, holding the bytes either side
+// of both letter ranges, is found by its other case and not by a neighbour.
+TEST(SectionPairs, KeysFoundAcrossCaseAtEveryLengthAroundAWord) {
+  const std::string bytes = "AZ@[az`{\xC1\xDA\xE1\x80M";
+  for (std::size_t length = 1; length <= 19; ++length) {
+    std::string name;
+    for (std::size_t i = 0; i < length; ++i) name.push_back(bytes[(i * 7 + length) % bytes.size()]);
+    std::string other = name;
+    for (char& c : other) {
+      if (c >= 'A' && c <= 'Z') {
+        c = static_cast<char>(c + 32);
+      } else if (c >= 'a' && c <= 'z') {
+        c = static_cast<char>(c - 32);
+      }
+    }
+    std::string neighbour = name;
+    neighbour.back() = static_cast<char>(neighbour.back() ^ 0x01);
+    SCOPED_TRACE("length " + std::to_string(length) + ": " + name);
+    const auto profile = inisections::profile::ParseProfile("[s]\r\n" + name + "=1\r\n");
+    EXPECT_EQ(request(profile.get(), "s", other.c_str(), false), "1");
+    EXPECT_EQ(request(profile.get(), "s", neighbour.c_str(), false), "");
+    const Pairs expected = {{name, "1"}};
+    EXPECT_EQ(inOneStep(profile.get(), "s"), expected);
+  }
+}
+
 }  // namespace
