@@ -94,9 +94,10 @@ void TIniFile::ReadSectionValues(const std::string& section, TStringList& target
   struct SetEach final : inisections::profile::PairVisitor {
     explicit SetEach(TStringList& into) : list(into) {}
     void Expect(std::size_t count) override { list.Reserve(list.Count() + count); }
+    // The source already answers a listed name too long to look up with an
+    // empty value, as a value request would.
     void Visit(std::string_view name, std::string_view value) override {
-      // A listed name too long to look up reads as a key that is not found.
-      list.SetValue(name, inisections::ServiceTakesName(name) ? value : std::string_view());
+      list.SetValue(name, value);
     }
     TStringList& list;
   } setEach(target);
