@@ -71,15 +71,8 @@ TEST(GetSectionNames, ListingLargerThanFirstBufferIsComplete) {
 // which is null again.
 TEST(GetSectionNames, EveryAllocationFailureGivesSoundAnswer) {
   const TempFile ini("[Main]\nx=1\n[Extra]\n");
-  const auto call = [&] { return GetSectionNames(&kTestHost, ini.path().c_str()); };
-  const long allocations = AllocationsOfCall(call);
-  const long beforeBlock = AllocationsBeforeBlock(ini.path());
-  bool sawError = false;
-  ForEachAllocationFailure(call, [&](long nth, const std::optional<std::string>& text) {
-    sawError |=
-        CheckAnswerWhenAllocationFails(nth, allocations, beforeBlock, "[\"Main\",\"Extra\"]", text);
-  });
-  EXPECT_TRUE(sawError);
+  CheckEveryAllocationFailure([&] { return GetSectionNames(&kTestHost, ini.path().c_str()); },
+                              ini.path(), "[\"Main\",\"Extra\"]");
 }
 
 }  // namespace

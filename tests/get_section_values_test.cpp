@@ -89,19 +89,11 @@ TEST(GetSectionValues, LongValuesAndLongKeyListsAreWhole) {
 }
 
 // As for the names: the file name's copy and the objects come before the
-// protected block,
-// the section name's inside it, and the hand-off last.
+// protected block, the section name's inside it, and the hand-off last.
 TEST(GetSectionValues, EveryAllocationFailureGivesSoundAnswer) {
   const TempFile ini("[s]\r\nA=1\r\nB=2\r\na=3\r\n");
-  const auto call = [&] { return GetSectionValues(&kTestHost, ini.path().c_str(), "s"); };
-  const long allocations = AllocationsOfCall(call);
-  const long beforeBlock = AllocationsBeforeBlock(ini.path());
-  bool sawError = false;
-  ForEachAllocationFailure(call, [&](long nth, const std::optional<std::string>& text) {
-    sawError |=
-        CheckAnswerWhenAllocationFails(nth, allocations, beforeBlock, "[\"a=1\",\"B=2\"]", text);
-  });
-  EXPECT_TRUE(sawError);
+  CheckEveryAllocationFailure([&] { return GetSectionValues(&kTestHost, ini.path().c_str(), "s"); },
+                              ini.path(), "[\"a=1\",\"B=2\"]");
 }
 
 // Hostile content gets an answer, never a crash or a hang.

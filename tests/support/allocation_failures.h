@@ -100,3 +100,17 @@ inline bool CheckAnswerWhenAllocationFails(long nth, long allocations, long befo
   }
   return text == "#Err";
 }
+
+// Fails each allocation of call, an entry frame on file, in turn, checks
+// every answer by CheckAnswerWhenAllocationFails against list (the answer
+// when none fails), and expects "#Err" at least once.
+template <typename Call>
+void CheckEveryAllocationFailure(Call call, const std::string& file, const std::string& list) {
+  const long allocations = AllocationsOfCall(call);
+  const long beforeBlock = AllocationsBeforeBlock(file);
+  bool sawError = false;
+  ForEachAllocationFailure(call, [&](long nth, const std::optional<std::string>& text) {
+    sawError |= CheckAnswerWhenAllocationFails(nth, allocations, beforeBlock, list, text);
+  });
+  EXPECT_TRUE(sawError);
+}
