@@ -139,6 +139,32 @@ TEST(StringList, LinesAcrossBlockEnds) {
   EXPECT_EQ(Texts(list), lines);
 }
 
+// The merge makes a name's sort key in a buffer of 256 bytes first and asks
+// for the size only when the key is longer. Names whose keys reach that
+// size from both sides, on either platform (a Windows key takes about two
+// bytes a letter, a portable one a byte), of ASCII letters and with a code
+// page 1252 letter, still meet their other-case spelling.
+TEST(StringList, NamesAroundTheFirstKeyBufferMeetTheirOtherCase) {
+  bool sawFitting = false, sawLonger = false;
+  for (const bool highLetter : {false, true}) {
+    for (std::size_t length = 100; length <= 300; ++length) {
+      const std::string lower = (highLetter ? "\xE9" : "") + std::string(length, 'k');
+      const std::string upper = (highLetter ? "\xC9" : "") + std::string(length, 'K');
+      SCOPED_TRACE(upper.substr(0, 1) + " and " + std::to_string(length) + " letters");
+      const std::size_t keySize = inisections::NameKey(lower).size();
+      sawFitting |= keySize >= 250 && keySize <= 256;
+      sawLonger |= keySize > 256 && keySize <= 262;
+      TStringList list;
+      list.SetValue(lower, "1");
+      list.SetValue(lower + "j", "2");
+      list.SetValue(upper, "3");
+      EXPECT_EQ(Texts(list), (std::vector<std::string>{upper + "=3", lower + "j=2"}));
+    }
+  }
+  EXPECT_TRUE(sawFitting);
+  EXPECT_TRUE(sawLonger);
+}
+
 // Random key sequences with case variants, repeats and empty values.
 TEST(StringList, IndexedMergeEqualsLinearMergeOnRandomSections) {
   // Case variants, plus names that a linguistic comparison may call equal
