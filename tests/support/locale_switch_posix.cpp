@@ -5,9 +5,13 @@
 
 #include "tests/support/locale_switch.h"
 
-bool UseSemicolonLocale() {
-  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8"}) {
-    locale_t probe = newlocale(LC_NUMERIC_MASK, name, static_cast<locale_t>(0));
+namespace {
+
+// Puts the first of names that this machine has (for the categories of
+// mask) in LC_ALL; false when it has none.
+bool useFirstLocale(int mask, std::initializer_list<const char*> names) {
+  for (const char* name : names) {
+    locale_t probe = newlocale(mask, name, static_cast<locale_t>(0));
     if (probe == static_cast<locale_t>(0)) continue;
     freelocale(probe);
     setenv("LC_ALL", name, 1);
@@ -16,15 +20,14 @@ bool UseSemicolonLocale() {
   return false;
 }
 
+}  // namespace
+
+bool UseSemicolonLocale() {
+  return useFirstLocale(LC_NUMERIC_MASK, {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8"});
+}
+
 void UseCommaLocale() { setenv("LC_ALL", "C", 1); }
 
 bool UseUtf8Locale() {
-  for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8", "de_DE.UTF-8"}) {
-    locale_t probe = newlocale(LC_CTYPE_MASK, name, static_cast<locale_t>(0));
-    if (probe == static_cast<locale_t>(0)) continue;
-    freelocale(probe);
-    setenv("LC_ALL", name, 1);
-    return true;
-  }
-  return false;
+  return useFirstLocale(LC_CTYPE_MASK, {"C.UTF-8", "C.utf8", "en_US.UTF-8", "de_DE.UTF-8"});
 }
