@@ -97,8 +97,10 @@ bool SameName(const char* a, const char* b, std::uint32_t length) {
   return true;
 }
 
-// Eight bytes at a time: nonzero when the word read at text holds c.
-std::uint64_t HoldsByte(const char* text, char c) {
+// Eight bytes at a time: bit 7 of byte j set where the word read at text
+// may hold c at byte j. The lowest set bit is always a real c (a false one
+// can only follow a real one), so it gives the first c's place.
+std::uint64_t ByteHits(const char* text, char c) {
   constexpr std::uint64_t kOnes = 0x0101010101010101ull;
   std::uint64_t word;
   std::memcpy(&word, text, 8);
@@ -106,19 +108,43 @@ std::uint64_t HoldsByte(const char* text, char c) {
   return (word - kOnes) & ~word & (kOnes * 0x80);
 }
 
-// The first CR or LF in text[from, to), or to. A word at a time: a line is
-// some tens of bytes, and most of the file is lines to pass over.
-std::size_t FindBreak(const char* text, std::size_t from, std::size_t to) {
+std::size_t FirstHit(std::uint64_t hits) {
+  return static_cast<std::size_t>(__builtin_ctzll(hits)) / 8;
+}
+
+// The first place in text[from, to) where hits(word) finds something, or to.
+// Whole words only, without a byte loop: a line is some tens of bytes and a
+// byte loop at its end was most of the time spent finding line ends. A range
+// of eight bytes or more ends with a word that overlaps the words before it;
+// its bytes already passed are known to hold nothing, so no false hit comes
+// from them.
+template <typename Hits>
+std::size_t FindFirst(const char* text, std::size_t from, std::size_t to, Hits hits) {
   std::size_t i = from;
-  while (i + 8 <= to && !(HoldsByte(text + i, '\n') | HoldsByte(text + i, '\r'))) i += 8;
+  for (; i + 8 <= to; i += 8) {
+    const std::uint64_t found = hits(text + i);
+    if (found != 0) return i + FirstHit(found);
+  }
+  if (i == to) return to;
+  if (to - from >= 8) {
+    const std::size_t last = to - 8;
+    const std::uint64_t found = hits(text + last) >> (8 * (i - last));
+    return found != 0 ? i + FirstHit(found) : to;
+  }
+  return i;  // fewer than eight bytes in all: the caller's byte loop decides
+}
+
+// The first CR or LF in text[from, to), or to.
+std::size_t FindBreak(const char* text, std::size_t from, std::size_t to) {
+  std::size_t i = FindFirst(text, from, to,
+                            [](const char* at) { return ByteHits(at, '\n') | ByteHits(at, '\r'); });
   while (i < to && !IsBreakByte(text[i])) ++i;
   return i;
 }
 
 // The first c in text[from, to), or to.
 std::size_t FindByte(const char* text, std::size_t from, std::size_t to, char c) {
-  std::size_t i = from;
-  while (i + 8 <= to && !HoldsByte(text + i, c)) i += 8;
+  std::size_t i = FindFirst(text, from, to, [c](const char* at) { return ByteHits(at, c); });
   while (i < to && text[i] != c) ++i;
   return i;
 }
@@ -237,8 +263,15 @@ class ParsedProfile {
   bool TakeHeader(std::size_t lineBegin, std::size_t begin, std::size_t end) const;
   void FindBodyEnd(std::uint32_t section) const;
   std::size_t ParseKeys(std::uint32_t section) const;
+  // The next key of text[next, n), past blank lines; next moves past its
+  // line. bare: nothing stood before its '='. False when none is left.
+  template <bool kAllExact>
+  bool NextKey(std::size_t& next, std::size_t n, bool holdsNul, Key& key, bool& bare) const;
   template <bool kAllExact>
   void ParseKeysIn(const Section& section, bool holdsNul, SectionKeys& keys) const;
+  std::size_t LinesIn(const Section& section) const;
+  bool HoldsNul(const Section& section) const;
+  bool StreamPairs(std::uint32_t section, PairVisitor& visitor) const;
   SectionKeys IndexKeys(std::uint32_t section) const;
 
   std::string text_;
@@ -420,8 +453,30 @@ void ParsedProfile::FindBodyEnd(std::uint32_t section) const {
   while (sections_[section].bodyEnd == kNone) ScanHeader();
 }
 
+// The most lines the section can hold: one more than its runs of CR and
+// LF. Lists sized by this are made once, not grown by copies.
+std::size_t ParsedProfile::LinesIn(const Section& section) const {
+  const auto* text = reinterpret_cast<const unsigned char*>(text_.data());
+  const std::size_t end = section.bodyEnd;
+  // Branch-free, so that the compiler can take many bytes a step. A run may
+  // also end at the last byte, which the loop does not look at.
+  std::size_t runs = 1;
+  for (std::size_t i = section.bodyBegin; i + 1 < end; ++i) {
+    const bool here = text[i] == '\n' || text[i] == '\r';
+    const bool next = text[i + 1] == '\n' || text[i + 1] == '\r';
+    runs += static_cast<std::size_t>(here & !next);
+  }
+  return runs + 1;
+}
+
+bool ParsedProfile::HoldsNul(const Section& section) const {
+  return std::memchr(text_.data() + section.bodyBegin, '\0', section.bodyEnd - section.bodyBegin) !=
+         nullptr;
+}
+
 template <bool kAllExact>
-void ParsedProfile::ParseKeysIn(const Section& section, bool holdsNul, SectionKeys& keys) const {
+bool ParsedProfile::NextKey(std::size_t& next, std::size_t n, bool holdsNul, Key& key,
+                            bool& bare) const {
   const char* const text = text_.data();
   // Names and values end at a NUL; without one in the section they are
   // their lines' pieces, not scanned again.
@@ -430,11 +485,6 @@ void ParsedProfile::ParseKeysIn(const Section& section, bool holdsNul, SectionKe
                ? CString(begin, end)
                : Span{static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(end - begin)};
   };
-  keys.first = static_cast<std::uint32_t>(keys_.size());
-  bool previousKeyUnnamed = false;
-  bool haveKey = false;
-  const std::size_t n = section.bodyEnd;
-  std::size_t next = section.bodyBegin;
   while (next < n) {
     std::size_t begin = next;
     // Any run of CR and LF ends a line, a lone CR included.
@@ -466,18 +516,38 @@ void ParsedProfile::ParseKeysIn(const Section& section, bool holdsNul, SectionKe
       value = cut(valueBegin, end);
       hasValue = true;
     }
-    const Span name = cut(begin, nameEnd);
-    // Windows drops an unnamed key that follows another unnamed key.
-    if (nameEnd == begin && haveKey && previousKeyUnnamed) continue;
     // Written field by field where it is kept: a key put together on the
     // stack and copied in wide loads waited for its narrow stores each line.
-    Key& key = keys_.emplace_back();
-    key.name = name;
+    key.name = cut(begin, nameEnd);
     key.value = value;
     key.hasValue = hasValue;
+    bare = nameEnd == begin;
+    return true;
+  }
+  return false;
+}
+
+template <bool kAllExact>
+void ParsedProfile::ParseKeysIn(const Section& section, bool holdsNul, SectionKeys& keys) const {
+  keys.first = static_cast<std::uint32_t>(keys_.size());
+  bool previousKeyUnnamed = false;
+  bool haveKey = false;
+  std::size_t next = section.bodyBegin;
+  for (;;) {
+    Key& key = keys_.emplace_back();
+    bool bare = false;
+    if (!NextKey<kAllExact>(next, section.bodyEnd, holdsNul, key, bare)) {
+      keys_.pop_back();
+      return;
+    }
+    // Windows drops an unnamed key that follows another unnamed key.
+    if (bare && haveKey && previousKeyUnnamed) {
+      keys_.pop_back();
+      continue;
+    }
     ++keys.count;
     haveKey = true;
-    previousKeyUnnamed = name.length == 0;
+    previousKeyUnnamed = key.name.length == 0;
   }
 }
 
@@ -490,19 +560,10 @@ std::size_t ParsedProfile::ParseKeys(std::uint32_t s) const {
   const Section& section = sections_[s];
   SectionKeys keys;
   keys.section = s;
-  // A line per LF at most, in all but files of lone CRs: the keys' list is
-  // made once, not grown by copies.
-  std::size_t lines = 1;
-  const char* at = text_.data() + section.bodyBegin;
-  const char* const end = text_.data() + section.bodyEnd;
-  while (
-      (at = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at))))) {
-    ++at;
-    ++lines;
-  }
-  keys_.reserve(keys_.size() + lines);
-  const bool holdsNul = std::memchr(text_.data() + section.bodyBegin, '\0',
-                                    section.bodyEnd - section.bodyBegin) != nullptr;
+  // One more than the lines the section can hold, so that the search past
+  // its last key does not grow the list.
+  keys_.reserve(keys_.size() + LinesIn(section) + 1);
+  const bool holdsNul = HoldsNul(section);
   if (inexact_.empty()) {
     ParseKeysIn<true>(section, holdsNul, keys);
   } else {
@@ -668,12 +729,71 @@ void ParsedProfile::SectionNames(NameVisitor& visitor) const {
   }
 }
 
+// SectionPairs in one pass over the lines, with no list of keys and no index
+// kept, where that gives the same: the value request with a listed name
+// finds its key in the listed section itself, among characters that are all
+// real and names that no NUL cuts. Such a name is its key's whole trimmed
+// name, so the key it finds is the first of its name, at or before it. A key
+// is known by where its name starts; reading its line again from there gives
+// the same key, which only a repeated name (or a hash that collides) needs.
+// False, with nothing visited, where the general way has to answer.
+bool ParsedProfile::StreamPairs(std::uint32_t s, PairVisitor& visitor) const {
+  if (!inexact_.empty()) return false;
+  for (const SectionKeys& keys : parsed_) {
+    if (keys.section == s) return false;  // parsed already: its keys answer
+  }
+  FindBodyEnd(s);
+  const Section section = sections_[s];
+  if (HoldsNul(section)) return false;
+  const std::size_t lines = LinesIn(section);
+  visitor.Expect(lines);
+  HashSlots firsts;
+  firsts.Reserve(lines);
+  const auto keyAt = [this, &section](std::uint32_t nameBegin) {
+    std::size_t next = nameBegin;
+    Key key;
+    bool bare = false;
+    NextKey<true>(next, section.bodyEnd, false, key, bare);
+    return key;
+  };
+  std::size_t next = section.bodyBegin;
+  Key key;
+  bool bare = false;
+  while (NextKey<true>(next, section.bodyEnd, false, key, bare)) {
+    const Span& name = key.name;
+    const bool listed = Listed(key);
+    if (listed && name.length == 0) return true;  // the walk of the list stops here
+    // No request finds a name this long, nor one that starts with ';', which
+    // the list leaves out.
+    if (name.length > kMaxFoundNameBytes) {
+      if (listed) visitor.Visit(std::string_view(At(name), name.length), std::string_view());
+      continue;
+    }
+    if (!listed && name.length > 0 && Is<true>(name.begin, ';')) continue;
+    const std::uint32_t first =
+        firsts.Insert(HashName(At(name), name.length), name.begin, [&](std::uint32_t other) {
+          const Span o = keyAt(other).name;
+          return o.length == name.length && SameName(At(o), At(name), name.length);
+        });
+    if (!listed) continue;
+    const Key entry = first == name.begin ? key : keyAt(first);
+    std::string_view value;
+    if (entry.hasValue) {
+      value = std::string_view(At(entry.value), entry.value.length);
+      if (Quoted(value.data(), entry.value.length)) value = value.substr(1, value.size() - 2);
+    }
+    visitor.Visit(std::string_view(At(name), name.length), value);
+  }
+  return true;
+}
+
 // Names listed from one section as ListKeys lists them; each value as
 // CopyValue gives it to a buffer with room to spare, for the key that a value
 // request with the listed name finds in the other section (the two differ
 // only when a NUL cuts a section name just after a blank).
 void ParsedProfile::SectionPairs(std::uint32_t listed, std::uint32_t values,
                                  PairVisitor& visitor) const {
+  if (values == listed && StreamPairs(listed, visitor)) return;
   // Both sections are parsed before any key is taken by address.
   const SectionKeys keys = IndexKeys(listed);
   if (values != kNone) IndexKeys(values);

@@ -52,7 +52,9 @@ Pairs inOneStep(const ParsedProfile* profile, const std::string& section) {
   return collect.pairs;
 }
 
-std::string randomFile(std::mt19937& random) {
+// With nul false, a file of real characters that no NUL cuts: the listing
+// then takes its one-pass way.
+std::string randomFile(std::mt19937& random, bool nul = true) {
   static const char* const kPieces[] = {
       "[",       "]",      "=",    ";",     " ",       "\t",   "(NUL)",  "'",    "\"", "a",
       "A",       "b",      "B",    "key",   "KEY",     "\xE4", "\xC4",   "\r\n", "\n", "\r",
@@ -63,14 +65,14 @@ std::string randomFile(std::mt19937& random) {
       file = "\xEF\xBB\xBF";
       break;
     case 1:
-      file = "\xEF\xBB\xBF\xC4\x80=\xC4\x81\n";  // look-alikes of A and a
+      if (nul) file = "\xEF\xBB\xBF\xC4\x80=\xC4\x81\n";  // look-alikes of A and a
       break;
   }
   const int pieces = static_cast<int>(random() % 120);
   for (int i = 0; i < pieces; ++i) {
     const unsigned which = random() % (sizeof kPieces / sizeof kPieces[0]);
     if (which == 6) {
-      file.push_back('\0');
+      if (nul) file.push_back('\0');
     } else {
       file += kPieces[which];
     }
@@ -78,17 +80,52 @@ std::string randomFile(std::mt19937& random) {
   return file;
 }
 
-TEST(SectionPairs, EqualTheRequestsOnRandomFiles) {
+void expectRequestsOnRandomFiles(bool nul) {
   const std::vector<std::string> sections = {"",    "s",    "S",   " s", "s ",  "S ", "a", "A",
                                              "a b", "\xE4", "key", "k",  "[s]", "b",  "\t"};
   for (unsigned seed = 1; seed <= 3000; ++seed) {
     std::mt19937 random(seed);
-    const std::string file = randomFile(random);
-    const auto profile = inisections::profile::ParseProfile(file);
+    const std::string file = randomFile(random, nul);
+    const auto asked = inisections::profile::ParseProfile(file);
     for (const std::string& section : sections) {
       SCOPED_TRACE("seed " + std::to_string(seed) + ", section \"" + section + "\"");
-      ASSERT_EQ(inOneStep(profile.get(), section), byRequests(profile.get(), section));
+      // A fresh profile each time: the listing answers from keys that
+      // earlier requests parsed, and must also answer without them.
+      const Pairs oneStep = inOneStep(inisections::profile::ParseProfile(file).get(), section);
+      ASSERT_EQ(oneStep, byRequests(asked.get(), section));
     }
+  }
+}
+
+TEST(SectionPairs, EqualTheRequestsOnRandomFiles) { expectRequestsOnRandomFiles(true); }
+
+TEST(SectionPairs, EqualTheRequestsOnRandomFilesOfRealCharactersWithoutNul) {
+  expectRequestsOnRandomFiles(false);
+}
+
+// A value request with a listed name finds the first key of that name in the
+// section, whatever its case, its blanks or its lack of a value.
+TEST(SectionPairs, RepeatedNamesTakeTheFirstKeysValue) {
+  const struct {
+    const char* name;
+    const char* file;
+    Pairs expected;
+  } kCases[] = {
+      {"FirstHasNoValue", "[s]\nk\nk=v\nK=w\n", {{"k", ""}, {"K", ""}}},
+      {"OtherCaseAndBlanks",
+       "[s]\nk=1\n\n\tK = 2\n  k  =  3\n",
+       {{"k", "1"}, {"K", "1"}, {"k", "1"}}},
+      {"FirstIsQuoted", "[s]\nk='q'\nk=v\n", {{"k", "q"}, {"k", "q"}}},
+      {"CommentsAreNotTheirNames", "[s]\n;k\n;k=1\nk=2\n", {{"k", "2"}}},
+      {"UnlistedFirstBetween", "[s]\nab=1\nAB\nab=2\n", {{"ab", "1"}, {"ab", "1"}}},
+      {"OnlyTheFirstSection", "[s]\nk=1\n[t]\nk=2\n[S]\nk=3\nj=4\n", {{"k", "1"}}},
+      {"UnnamedKeyEndsTheWalk", "[s]\na=1\n=x\nb=2\n", {{"a", "1"}}},
+      {"EmptyValueOfTheFirst", "[s]\nk=\nk=1\n", {{"k", ""}, {"k", ""}}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(inOneStep(inisections::profile::ParseProfile(c.file).get(), "s"), c.expected);
+    EXPECT_EQ(byRequests(inisections::profile::ParseProfile(c.file).get(), "s"), c.expected);
   }
 }
 
