@@ -4,27 +4,11 @@
 #include <stdexcept>
 
 #include "platform/platform.h"
+#include "reader/name_words.h"
 
 namespace inisections {
 
 namespace {
-
-constexpr std::uint64_t kHashBasis = 14695981039346656037ull;
-constexpr std::uint64_t kHashPrime = 1099511628211ull;
-
-// FNV-1a over eight bytes at a time, folded to 32 bits: a sort key is made
-// of whole bytes, and most are short. MakePlain runs the same steps as it
-// folds.
-inline std::uint64_t hashWord(std::uint64_t h, std::uint64_t word) {
-  h = (h ^ word) * kHashPrime;
-  return h ^ (h >> 29);
-}
-inline std::uint64_t hashByte(std::uint64_t h, unsigned char byte) {
-  return (h ^ byte) * kHashPrime;
-}
-inline std::uint32_t finishHash(std::uint64_t h) {
-  return static_cast<std::uint32_t>(h ^ (h >> 32));
-}
 
 // Per byte, what it stands for in the key of a plain name; -1 for "=", for
 // every byte above 0x7F and for any the platform does not fold by its
@@ -33,12 +17,20 @@ struct PlainFolds {
   PlainFolds() {
     const int* ascii = AsciiSortKeyFolds();
     if (ascii == nullptr) return;
-    for (int c = 0; c < 0x80; ++c) rows[c] = static_cast<short>(c == '=' ? -1 : ascii[c]);
+    lowerCase = true;
+    for (int c = 0; c < 0x80; ++c) {
+      rows[c] = static_cast<short>(c == '=' ? -1 : ascii[c]);
+      const int lower = c >= 'A' && c <= 'Z' ? c + 32 : c;
+      if (c != '=' && ascii[c] != lower) lowerCase = false;
+    }
     for (int c = 0x80; c < 0x100; ++c) rows[c] = -1;
     usable = true;
   }
   short rows[0x100] = {};
   bool usable = false;
+  // Whether the table only makes ASCII capitals small, as it does in every
+  // locale but a few (Turkish "I"): a name is then folded a word at a time.
+  bool lowerCase = false;
 };
 
 const PlainFolds& plainFolds() {
@@ -54,16 +46,11 @@ std::string NameKey(std::string_view name) {
   return std::string(keys.Key());
 }
 
+// A key's hash leaves out the zero byte that ends every key, so that the key
+// of a plain name hashes as the name's words do with their capitals folded.
 std::uint32_t NameKeyHash(std::string_view key) {
-  std::uint64_t h = kHashBasis;
-  std::size_t i = 0;
-  for (; i + 8 <= key.size(); i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, key.data() + i, 8);
-    h = hashWord(h, word);
-  }
-  for (; i < key.size(); ++i) h = hashByte(h, static_cast<unsigned char>(key[i]));
-  return finishHash(h);
+  if (!key.empty() && key.back() == '\0') key.remove_suffix(1);
+  return words::Hash<false>(key.data(), key.size());
 }
 
 char* NameKeys::room(std::size_t bytes) {
@@ -75,36 +62,38 @@ bool NameKeys::MakePlain(std::string_view name) {
   const PlainFolds& folds = plainFolds();
   if (!folds.usable || name.empty()) return false;
   const std::size_t n = name.size();
-  const auto* s = reinterpret_cast<const unsigned char*>(name.data());
-  // The key is the folded name and a zero byte: n + 1 bytes.
-  char* out = room(n + 1);
-  std::uint64_t h = kHashBasis;
-  std::size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    for (std::size_t j = 0; j < 8; ++j) {
-      const short row = folds.rows[s[i + j]];
-      if (row < 0) return false;
-      out[i + j] = static_cast<char>(row);
+  // The key is the folded name and a zero byte: n + 1 bytes, written here a
+  // word at a time, the last one zero-padded.
+  char* out = room(n + 8);
+  if (folds.lowerCase) {
+    std::uint64_t h = words::HashStart(n);
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+      const std::uint64_t word = words::Load(name.data() + i);
+      if ((word & words::kHigh) != 0 || words::ByteHits(word, '=') != 0) return false;
+      const std::uint64_t folded = words::FoldCapitals(word);
+      std::memcpy(out + i, &folded, 8);
+      h = words::Mix(h, folded);
     }
-    std::uint64_t word;
-    std::memcpy(&word, out + i, 8);
-    h = hashWord(h, word);
+    const std::uint64_t word = words::LoadTail(name.data() + i, n - i);
+    // The padding's zero bytes are neither high nor "=".
+    if ((word & words::kHigh) != 0 || words::ByteHits(word, '=') != 0) return false;
+    const std::uint64_t folded = words::FoldCapitals(word);
+    std::memcpy(out + i, &folded, 8);
+    if (i < n) h = words::Mix(h, folded);
+    length_ = n + 1;
+    hash_ = words::HashFinish(h);
+    return true;
   }
-  for (std::size_t j = i; j < n; ++j) {
-    const short row = folds.rows[s[j]];
+  const auto* s = reinterpret_cast<const unsigned char*>(name.data());
+  for (std::size_t i = 0; i < n; ++i) {
+    const short row = folds.rows[s[i]];
     if (row < 0) return false;
-    out[j] = static_cast<char>(row);
+    out[i] = static_cast<char>(row);
   }
   out[n] = '\0';
-  if (n + 1 - i == 8) {
-    std::uint64_t word;
-    std::memcpy(&word, out + i, 8);
-    h = hashWord(h, word);
-  } else {
-    for (std::size_t j = i; j <= n; ++j) h = hashByte(h, static_cast<unsigned char>(out[j]));
-  }
   length_ = n + 1;
-  hash_ = finishHash(h);
+  hash_ = NameKeyHash(Key());
   return true;
 }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "reader/hash_slots.h"
+#include "reader/name_words.h"
 #include "reader/profile_codepage.h"
 #include "reader/reader_limits.h"
 
@@ -37,55 +38,9 @@ unsigned char Fold(unsigned char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c;
 }
 
-// Eight bytes with their ASCII capitals made small, as Fold makes each;
-// bytes above 0x7F stay as they are.
-std::uint64_t FoldWord(std::uint64_t word) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-  constexpr std::uint64_t kHigh = kOnes * 0x80;
-  const std::uint64_t low = word & ~kHigh;
-  const std::uint64_t fromA = low + kOnes * (0x80 - 'A');
-  const std::uint64_t pastZ = low + kOnes * (0x80 - 'Z' - 1);
-  const std::uint64_t capital = fromA & ~pastZ & ~word & kHigh;
-  return word | (capital >> 2);
-}
-
-std::uint64_t MixWord(std::uint64_t h, std::uint64_t word) {
-  h = (h ^ word) * 0x9E3779B97F4A7C15ull;
-  return h ^ (h >> 29);
-}
-
-// A word at a time: hashing byte by byte was most of the cost of indexing a
-// large section. Equal names up to case hash alike; the table confirms.
+// Equal names up to case hash alike; the table confirms.
 std::uint32_t HashName(const char* name, std::uint32_t length) {
-  std::uint64_t h = 0xCBF29CE484222325ull ^ length;
-  std::uint32_t i = 0;
-  for (; i + 8 <= length; i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, name + i, 8);
-    h = MixWord(h, FoldWord(word));
-  }
-  const std::uint32_t rest = length - i;
-  if (rest > 0) {
-    // The last bytes, zero-padded to a word, read without a byte loop and
-    // without reading past the name: pieces that overlap hold the same bytes.
-    const char* tail = name + i;
-    std::uint64_t word;
-    if (rest >= 4) {
-      std::uint32_t low;
-      std::uint32_t high;
-      std::memcpy(&low, tail, 4);
-      std::memcpy(&high, tail + rest - 4, 4);
-      word = low | (std::uint64_t{high} << (8 * (rest - 4)));
-    } else {
-      const auto byte = [tail](std::uint32_t at) {
-        return std::uint64_t{static_cast<unsigned char>(tail[at])} << (8 * at);
-      };
-      word = byte(0) | byte(rest / 2) | byte(rest - 1);
-    }
-    h = MixWord(h, FoldWord(word));
-  }
-  h *= 0xFF51AFD7ED558CCDull;
-  return static_cast<std::uint32_t>(h >> 32);
+  return words::Hash<true>(name, length);
 }
 
 bool SameName(const char* a, const char* b, std::uint32_t length) {
@@ -97,20 +52,7 @@ bool SameName(const char* a, const char* b, std::uint32_t length) {
   return true;
 }
 
-// Eight bytes at a time: bit 7 of byte j set where the word read at text
-// may hold c at byte j. The lowest set bit is always a real c (a false one
-// can only follow a real one), so it gives the first c's place.
-std::uint64_t ByteHits(const char* text, char c) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-  std::uint64_t word;
-  std::memcpy(&word, text, 8);
-  word ^= kOnes * static_cast<unsigned char>(c);
-  return (word - kOnes) & ~word & (kOnes * 0x80);
-}
-
-std::size_t FirstHit(std::uint64_t hits) {
-  return static_cast<std::size_t>(__builtin_ctzll(hits)) / 8;
-}
+std::uint64_t ByteHits(const char* text, char c) { return words::ByteHits(words::Load(text), c); }
 
 // The first place in text[from, to) where hits(word) finds something, or to.
 // Whole words only, without a byte loop: a line is some tens of bytes and a
@@ -123,13 +65,13 @@ std::size_t FindFirst(const char* text, std::size_t from, std::size_t to, Hits h
   std::size_t i = from;
   for (; i + 8 <= to; i += 8) {
     const std::uint64_t found = hits(text + i);
-    if (found != 0) return i + FirstHit(found);
+    if (found != 0) return i + words::FirstHit(found);
   }
   if (i == to) return to;
   if (to - from >= 8) {
     const std::size_t last = to - 8;
     const std::uint64_t found = hits(text + last) >> (8 * (i - last));
-    return found != 0 ? i + FirstHit(found) : to;
+    return found != 0 ? i + words::FirstHit(found) : to;
   }
   return i;  // fewer than eight bytes in all: the caller's byte loop decides
 }
