@@ -39,6 +39,8 @@ HGLOBAL RunEntryFrame(const THostContext* context, const char* inifile, Work wor
     }
     std::string literal;
     try {
+      // Nor is the list's name index: no line is looked up from here on.
+      list.ReleaseIndex();
       literal = BuildListLiteral(list.Lines());
     } catch (...) {
       return StringToHostHandle(kErrorMarker);

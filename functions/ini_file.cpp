@@ -93,7 +93,9 @@ std::string TIniFile::ReadString(const std::string& section, const std::string& 
 void TIniFile::ReadSectionValues(const std::string& section, TStringList& target) {
   struct SetEach final : inisections::profile::PairVisitor {
     explicit SetEach(TStringList& into) : list(into) {}
-    void Expect(std::size_t count) override { list.Reserve(list.Count() + count); }
+    void Expect(std::size_t count, std::size_t bytes) override {
+      list.Reserve(list.Count() + count, bytes);
+    }
     // The source already answers a listed name too long to look up with an
     // empty value, as a value request would.
     void Visit(std::string_view name, std::string_view value) override {

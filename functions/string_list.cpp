@@ -147,6 +147,11 @@ void TStringList::Reserve(std::size_t lines, std::size_t bytes) {
   if (bytes > freeBytes_) addBlock(bytes);
 }
 
+void TStringList::ReleaseIndex() {
+  index_ = NameIndex();
+  indexed_ = false;
+}
+
 void TStringList::pack() {
   if (holes_ == 0) return;
   std::size_t kept = 0;

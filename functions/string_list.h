@@ -32,6 +32,10 @@ class TStringList {
   // sized for the lines too.
   void Reserve(std::size_t lines, std::size_t bytes = 0);
 
+  // Gives back the name index's memory once no lookup is to follow; a later
+  // lookup would make it again.
+  void ReleaseIndex();
+
   static constexpr std::size_t npos = static_cast<std::size_t>(-1);
 
  private:

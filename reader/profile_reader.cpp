@@ -209,6 +209,8 @@ class ParsedProfile {
   // line. bare: nothing stood before its '='. False when none is left.
   template <bool kAllExact>
   bool NextKey(std::size_t& next, std::size_t n, bool holdsNul, Key& key, bool& bare) const;
+  template <typename Cut>
+  bool NextExactKey(std::size_t& next, std::size_t n, const Cut& cut, Key& key, bool& bare) const;
   template <bool kAllExact>
   void ParseKeysIn(const Section& section, bool holdsNul, SectionKeys& keys) const;
   std::size_t LinesIn(const Section& section) const;
@@ -416,6 +418,46 @@ bool ParsedProfile::HoldsNul(const Section& section) const {
          nullptr;
 }
 
+// NextKey among real characters. Line ends and blanks before a key are one
+// run to pass: a blank line is passed as a whole anyway. One scan then finds
+// the first '=' or line end, and only a line with an '=' is scanned on.
+template <typename Cut>
+bool ParsedProfile::NextExactKey(std::size_t& next, std::size_t n, const Cut& cut, Key& key,
+                                 bool& bare) const {
+  const char* const text = text_.data();
+  std::size_t begin = next;
+  while (begin < n && IsSpaceByte(static_cast<unsigned char>(text[begin]))) ++begin;
+  if (begin == n) {
+    next = n;
+    return false;
+  }
+  const std::size_t stop = FindFirst(text, begin, n, [](const char* at) {
+    const std::uint64_t word = words::Load(at);
+    return words::ByteHits(word, '=') | words::ByteHits(word, '\n') | words::ByteHits(word, '\r');
+  });
+  std::size_t equals = stop;
+  while (equals < n && text[equals] != '=' && !IsBreakByte(text[equals])) ++equals;
+  const bool hasValue = equals < n && text[equals] == '=';
+  std::size_t end = hasValue ? FindBreak(text, equals + 1, n) : equals;
+  next = end;
+  while (end > begin && IsSpaceByte(static_cast<unsigned char>(text[end - 1]))) --end;
+  Span value;
+  std::size_t nameEnd = end;
+  if (hasValue) {
+    nameEnd = equals;
+    while (nameEnd > begin && IsSpaceByte(static_cast<unsigned char>(text[nameEnd - 1]))) --nameEnd;
+    std::size_t valueBegin = equals + 1;
+    while (valueBegin < end && IsSpaceByte(static_cast<unsigned char>(text[valueBegin])))
+      ++valueBegin;
+    value = cut(valueBegin, end);
+  }
+  key.name = cut(begin, nameEnd);
+  key.value = value;
+  key.hasValue = hasValue;
+  bare = nameEnd == begin;
+  return true;
+}
+
 template <bool kAllExact>
 bool ParsedProfile::NextKey(std::size_t& next, std::size_t n, bool holdsNul, Key& key,
                             bool& bare) const {
@@ -427,6 +469,7 @@ bool ParsedProfile::NextKey(std::size_t& next, std::size_t n, bool holdsNul, Key
                ? CString(begin, end)
                : Span{static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(end - begin)};
   };
+  if (kAllExact) return NextExactKey(next, n, cut, key, bare);
   while (next < n) {
     std::size_t begin = next;
     // Any run of CR and LF ends a line, a lone CR included.
@@ -688,7 +731,8 @@ bool ParsedProfile::StreamPairs(std::uint32_t s, PairVisitor& visitor) const {
   const Section section = sections_[s];
   if (HoldsNul(section)) return false;
   const std::size_t lines = LinesIn(section);
-  visitor.Expect(lines);
+  // A pair is never longer than its line.
+  visitor.Expect(lines, section.bodyEnd - section.bodyBegin);
   HashSlots firsts;
   firsts.Reserve(lines);
   const auto keyAt = [this, &section](std::uint32_t nameBegin) {
@@ -741,7 +785,7 @@ void ParsedProfile::SectionPairs(std::uint32_t listed, std::uint32_t values,
   if (values != kNone) IndexKeys(values);
   const Key* first = keys_.data() + keys.first;
   const Key* last = first + keys.count;
-  visitor.Expect(keys.count);
+  visitor.Expect(keys.count, sections_[listed].bodyEnd - sections_[listed].bodyBegin);
   for (const Key* key = first; key != last; ++key) {
     if (!Listed(*key)) continue;
     if (key->name.length == 0) return;  // the walk of the list stops here

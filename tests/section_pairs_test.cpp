@@ -40,7 +40,7 @@ Pairs byRequests(const ParsedProfile* profile, const std::string& section) {
 
 Pairs inOneStep(const ParsedProfile* profile, const std::string& section) {
   struct Collect final : inisections::profile::PairVisitor {
-    void Expect(std::size_t count) override { expected = count; }
+    void Expect(std::size_t count, std::size_t) override { expected = count; }
     void Visit(std::string_view name, std::string_view value) override {
       pairs.emplace_back(name, value);
     }

@@ -101,6 +101,18 @@ TEST(StringList, IndexFollowsDeleteThenSetWithoutListing) {
   EXPECT_EQ(Texts(list), (std::vector<std::string>{"alpha=1", "BETA=4"}));
 }
 
+// Lookups after the index was given back find the lines set before.
+TEST(StringList, LookupsAfterTheIndexWasGivenBack) {
+  TStringList list;
+  list.SetValue("alpha", "1");
+  list.SetValue("beta", "2");
+  list.ReleaseIndex();
+  list.SetValue("ALPHA", "3");
+  list.SetValue("Beta", "");
+  list.SetValue("gamma", "4");
+  EXPECT_EQ(Texts(list), (std::vector<std::string>{"ALPHA=3", "gamma=4"}));
+}
+
 // Views of the list's own lines as the name, the value or the line added,
 // also where the new line would fit the very bytes it is read from.
 TEST(StringList, TakesViewsOfItsOwnLines) {
