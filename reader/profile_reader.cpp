@@ -91,6 +91,35 @@ std::size_t FindByte(const char* text, std::size_t from, std::size_t to, char c)
   return i;
 }
 
+// How many c text[from, to) holds, sixteen bytes a step: the compiler's
+// vector types take them in one compare where the platform can. A lane
+// counts up to 255 matches before the lanes are added up.
+std::size_t CountByte(const char* text, std::size_t from, std::size_t to, char c) {
+  using Bytes = unsigned char __attribute__((vector_size(16)));
+  Bytes wanted;
+  for (int k = 0; k < 16; ++k) wanted[k] = static_cast<unsigned char>(c);
+  const auto addLanes = [](std::uint64_t lanes) {
+    constexpr std::uint64_t kPairs = 0x00FF00FF00FF00FFull;
+    return static_cast<std::size_t>(
+        (((lanes & kPairs) + ((lanes >> 8) & kPairs)) * 0x0001000100010001ull) >> 48);
+  };
+  std::size_t count = 0;
+  std::size_t i = from;
+  while (i + 16 <= to) {
+    Bytes lanes = {};
+    for (int k = 0; k < 255 && i + 16 <= to; ++k, i += 16) {
+      Bytes bytes;
+      std::memcpy(&bytes, text + i, 16);
+      lanes -= static_cast<Bytes>(bytes == wanted);  // a match is all ones: -1
+    }
+    std::uint64_t halves[2];
+    std::memcpy(halves, &lanes, 16);
+    count += addLanes(halves[0]) + addLanes(halves[1]);
+  }
+  for (; i < to; ++i) count += text[i] == c;
+  return count;
+}
+
 // Windows drops one pair of enclosing quotes, single or double, from a value
 // and from a default.
 bool Quoted(const char* text, std::uint32_t length) {
@@ -397,20 +426,10 @@ void ParsedProfile::FindBodyEnd(std::uint32_t section) const {
   while (sections_[section].bodyEnd == kNone) ScanHeader();
 }
 
-// The most lines the section can hold: one more than its runs of CR and
-// LF. Lists sized by this are made once, not grown by copies.
+// The lines of a section, as a list's size: one more than its LFs, which
+// is at least the lines but in files whose lines end in lone CRs.
 std::size_t ParsedProfile::LinesIn(const Section& section) const {
-  const auto* text = reinterpret_cast<const unsigned char*>(text_.data());
-  const std::size_t end = section.bodyEnd;
-  // Branch-free, so that the compiler can take many bytes a step. A run may
-  // also end at the last byte, which the loop does not look at.
-  std::size_t runs = 1;
-  for (std::size_t i = section.bodyBegin; i + 1 < end; ++i) {
-    const bool here = text[i] == '\n' || text[i] == '\r';
-    const bool next = text[i + 1] == '\n' || text[i + 1] == '\r';
-    runs += static_cast<std::size_t>(here & !next);
-  }
-  return runs + 1;
+  return 1 + CountByte(text_.data(), section.bodyBegin, section.bodyEnd, '\n');
 }
 
 bool ParsedProfile::HoldsNul(const Section& section) const {
@@ -545,8 +564,8 @@ std::size_t ParsedProfile::ParseKeys(std::uint32_t s) const {
   const Section& section = sections_[s];
   SectionKeys keys;
   keys.section = s;
-  // One more than the lines the section can hold, so that the search past
-  // its last key does not grow the list.
+  // One more than the lines, so that the search past the last key does not
+  // grow the list.
   keys_.reserve(keys_.size() + LinesIn(section) + 1);
   const bool holdsNul = HoldsNul(section);
   if (inexact_.empty()) {

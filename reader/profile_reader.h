@@ -34,8 +34,10 @@ unsigned ReadProfileString(const ParsedProfile* profile, const char* section, co
 // copied on the way. The views point into the parsed profile.
 class PairVisitor {
  public:
-  // At most this many pairs follow, of about this many bytes of names and
-  // values in all (more only where a repeated name takes a longer value).
+  // About this many pairs follow, of about this many bytes of names and
+  // values in all: room to make, not a promise. No more pairs follow unless
+  // lines end in lone CRs, and no more bytes unless a repeated name takes a
+  // longer value.
   virtual void Expect(std::size_t count, std::size_t bytes) = 0;
   virtual void Visit(std::string_view name, std::string_view value) = 0;
 
