@@ -12,16 +12,20 @@ std::string buildListLiteral(const std::vector<Text>& items, char separator) {
   std::size_t length = 2 + (count > 0 ? count - 1 : 0);
   for (std::size_t i = 0; i < count; ++i) length += items[i].size() + 2;
 
-  std::string literal;
-  literal.reserve(length);
-  literal += '[';
+  // Sized once and written through a pointer: appending piece by piece
+  // checked the room four times an item.
+  std::string literal(length, '\0');
+  char* out = &literal[0];
+  *out++ = '[';
   for (std::size_t i = 0; i < count; ++i) {
-    if (i > 0) literal += separator;
-    literal += '"';
-    literal += items[i];
-    literal += '"';
+    if (i > 0) *out++ = separator;
+    *out++ = '"';
+    const std::size_t size = items[i].size();
+    if (size > 0) std::memcpy(out, items[i].data(), size);
+    out += size;
+    *out++ = '"';
   }
-  literal += ']';
+  *out = ']';
   return literal;
 }
 
