@@ -49,12 +49,28 @@ class HashSlots {
 
   // Stores slot unless a slot with the same key is there already; gives the
   // slot that the key finds afterwards.
+  // One probe: an insert follows its search in the entries just read.
   template <typename Same>
   std::uint32_t Insert(std::uint32_t hash, std::uint32_t slot, Same&& same) {
-    const std::uint32_t found = Find(hash, same);
-    if (found != kNone) return found;
-    InsertAbsent(hash, slot);
-    return slot;
+    if ((used_ + 1) * 4 > entries_.size() * 3) grow(live() * 2 + 8);
+    std::size_t reuse = entries_.size();  // the first tombstone passed
+    for (std::size_t i = home(hash);; i = (i + 1) & mask()) {
+      const Entry& entry = entries_[i];
+      if (entry.slot == kNone) {
+        if (reuse == entries_.size()) {
+          reuse = i;
+          ++used_;
+        }
+        entries_[reuse] = Entry{hash, slot};
+        ++live_;
+        return slot;
+      }
+      if (entry.slot == kErased) {
+        if (reuse == entries_.size()) reuse = i;
+      } else if (entry.hash == hash && same(entry.slot)) {
+        return entry.slot;
+      }
+    }
   }
 
   // Stores slot, whose key the caller has just failed to Find.
