@@ -161,6 +161,20 @@ TEST(HashSlotsTest, CollisionsErasureAndGrowth) {
     EXPECT_EQ(found, key % 2 ? static_cast<std::uint32_t>(key) : HashSlots::kNone) << key;
   }
   EXPECT_EQ(table.Find(1000, same(-1)), HashSlots::kNone);
+  // An insert passes the erased entries: a key stored behind one is found,
+  // not stored twice, and an erased key is stored again. Last keys first, so
+  // that the erased entries of a hash's earlier keys lie in their way.
+  keyOf.resize(2100, -2);
+  for (int key = 0; key < 100; key += 2) keyOf[2000 + key] = key;
+  for (int key = 99; key >= 0; --key) {
+    const auto slot = static_cast<std::uint32_t>(2000 + key);
+    const std::uint32_t kept = table.Insert(static_cast<std::uint32_t>(key / 4), slot, same(key));
+    EXPECT_EQ(kept, key % 2 ? static_cast<std::uint32_t>(key) : slot) << key;
+  }
+  for (int key = 0; key < 100; ++key) {
+    const std::uint32_t found = table.Find(static_cast<std::uint32_t>(key / 4), same(key));
+    EXPECT_EQ(found, static_cast<std::uint32_t>(key % 2 ? key : 2000 + key)) << key;
+  }
 }
 
 TEST(HashSlotsTest, ReservedRoomHoldsEveryCountAroundTheLoadLimit) {
