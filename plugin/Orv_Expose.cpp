@@ -1,5 +1,6 @@
 #include "plugin/Orv_Expose.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/global_block.h"
@@ -20,9 +21,7 @@ std::string buildListLiteral(const std::vector<Text>& items, char separator) {
   for (std::size_t i = 0; i < count; ++i) {
     if (i > 0) *out++ = separator;
     *out++ = '"';
-    const std::size_t size = items[i].size();
-    if (size > 0) std::memcpy(out, items[i].data(), size);
-    out += size;
+    out = std::copy(items[i].begin(), items[i].end(), out);
     *out++ = '"';
   }
   *out = ']';
