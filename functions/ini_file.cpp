@@ -92,16 +92,23 @@ std::string TIniFile::ReadString(const std::string& section, const std::string& 
 
 void TIniFile::ReadSectionValues(const std::string& section, TStringList& target) {
   struct SetEach final : inisections::profile::PairVisitor {
-    explicit SetEach(TStringList& into) : list(into) {}
+    explicit SetEach(TStringList& into) : list(into), startedEmpty(into.Count() == 0) {}
     void Expect(std::size_t count, std::size_t bytes) override {
       list.Reserve(list.Count() + count, bytes);
     }
     // The source already answers a listed name too long to look up with an
-    // empty value, as a value request would.
-    void Visit(std::string_view name, std::string_view value) override {
-      list.SetValue(name, value);
+    // empty value, as a value request would. The list holds only this
+    // section's names when it started empty, so a name first of its kind
+    // there is new to the list too.
+    void Visit(std::string_view name, std::string_view value, bool firstOfName) override {
+      if (firstOfName && startedEmpty) {
+        list.SetValueOfNewName(name, value);
+      } else {
+        list.SetValue(name, value);
+      }
     }
     TStringList& list;
+    const bool startedEmpty;
   } setEach(target);
   if (!mayAsk(&section, nullptr)) return;
   if (FSource->ReadSectionPairs(section, setEach)) return;

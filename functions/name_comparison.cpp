@@ -40,6 +40,19 @@ const PlainFolds& plainFolds() {
 
 }  // namespace
 
+bool FoldsAsAscii(std::string_view name) {
+  if (!plainFolds().lowerCase) return false;
+  const std::size_t n = name.size();
+  std::uint64_t other = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const std::uint64_t word = words::Load(name.data() + i);
+    other |= (word & words::kHigh) | words::ByteHits(word, '=');
+  }
+  const std::uint64_t word = words::LoadTail(name.data() + i, n - i);
+  return ((word & words::kHigh) | words::ByteHits(word, '=') | other) == 0;
+}
+
 std::string NameKey(std::string_view name) {
   NameKeys keys;
   keys.Make(name);

@@ -20,6 +20,11 @@ std::size_t NamePartLength(std::string_view line);
 // The hash of a sort key that NameKeys gives with it.
 std::uint32_t NameKeyHash(std::string_view key);
 
+// Whether the comparison tells name from every other name by the case of
+// its ASCII letters alone: the platform folds ASCII names by a table that
+// only makes capitals small, and name has no byte above 0x7F and no "=".
+bool FoldsAsAscii(std::string_view name);
+
 // Makes NameKey's keys, and their hashes, into a buffer of its own that the
 // next name reuses, so that making one costs no heap string. A name of
 // bytes that fold by a table (ASCII, where the platform's sort key is the

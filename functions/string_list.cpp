@@ -73,9 +73,11 @@ void TStringList::Clear() {
   index_.Clear();
   indexed_ = false;
   sharedNames_ = false;
+  asciiNames_ = true;
 }
 
 void TStringList::Add(std::string_view item) {
+  asciiNames_ = false;
   char* at = room(item.size());
   if (!item.empty()) std::memcpy(at, item.data(), item.size());
   lines_.emplace_back(at, item.size());
@@ -111,6 +113,7 @@ void TStringList::SetValue(std::string_view name, std::string_view value) {
     if (found != npos) forgetLine(found);
     return;
   }
+  if (!plain) asciiNames_ = false;
   if (found != npos) {
     std::string_view& old = lines_[found];
     const std::size_t length = name.size() + 1 + value.size();
@@ -138,6 +141,20 @@ void TStringList::SetValue(std::string_view name, std::string_view value) {
     index_.InsertAbsent(keys_.Hash(), lines_.size() - 1);
   } else {
     indexLine(lines_.size() - 1);
+  }
+}
+
+void TStringList::SetValueOfNewName(std::string_view name, std::string_view value) {
+  if (!asciiNames_ || !inisections::FoldsAsAscii(name)) {
+    SetValue(name, value);
+    return;
+  }
+  if (value.empty()) return;  // no line to delete
+  lines_.push_back(newLine(name, value));
+  deleted_.push_back(false);
+  if (indexed_) {
+    keys_.Make(name);
+    index_.InsertAbsent(keys_.Hash(), lines_.size() - 1);
   }
 }
 

@@ -26,6 +26,12 @@ class TStringList {
   // that line. Lines are found through an index keyed by the name
   // comparison's sort key, so a section of n keys costs n lookups, not n².
   void SetValue(std::string_view name, std::string_view value);
+  // SetValue for a name that the caller knows no line's name part shares up
+  // to the case of ASCII letters. Where the comparison tells such names apart
+  // by that case alone (inisections::FoldsAsAscii) and every name in the
+  // list is one of them, no line is equal, so none is looked up: a section
+  // whose names are all different never needs the index.
+  void SetValueOfNewName(std::string_view name, std::string_view value);
 
   // Room for this many lines, and for this many bytes of them in one block
   // when the caller knows; the name index, made at the first name lookup, is
@@ -73,6 +79,8 @@ class TStringList {
   // Set once two live lines share a name, which only Add or a name holding
   // "=" can cause; a deletion then has to look for the next such line.
   bool sharedNames_ = false;
+  // Whether every line's name part folds as ASCII; Add gives it up.
+  bool asciiNames_ = true;
   // The key of the name being looked up, and of a line it is checked
   // against: buffers reused from name to name.
   inisections::NameKeys keys_;

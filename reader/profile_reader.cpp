@@ -771,7 +771,7 @@ bool ParsedProfile::StreamPairs(std::uint32_t s, PairVisitor& visitor) const {
     // No request finds a name this long, nor one that starts with ';', which
     // the list leaves out.
     if (name.length > kMaxFoundNameBytes) {
-      if (listed) visitor.Visit(std::string_view(At(name), name.length), std::string_view());
+      if (listed) visitor.Visit(std::string_view(At(name), name.length), std::string_view(), false);
       continue;
     }
     if (!listed && name.length > 0 && Is<true>(name.begin, ';')) continue;
@@ -781,13 +781,14 @@ bool ParsedProfile::StreamPairs(std::uint32_t s, PairVisitor& visitor) const {
           return o.length == name.length && SameName(At(o), At(name), name.length);
         });
     if (!listed) continue;
-    const Key entry = first == name.begin ? key : keyAt(first);
+    const bool firstOfName = first == name.begin;
+    const Key entry = firstOfName ? key : keyAt(first);
     std::string_view value;
     if (entry.hasValue) {
       value = std::string_view(At(entry.value), entry.value.length);
       if (Quoted(value.data(), entry.value.length)) value = value.substr(1, value.size() - 2);
     }
-    visitor.Visit(std::string_view(At(name), name.length), value);
+    visitor.Visit(std::string_view(At(name), name.length), value, firstOfName);
   }
   return true;
 }
@@ -829,7 +830,7 @@ void ParsedProfile::SectionPairs(std::uint32_t listed, std::uint32_t values,
       value = std::string_view(At(v), v.length);
       if (QuotedValue(v)) value = value.substr(1, value.size() - 2);
     }
-    visitor.Visit(std::string_view(name, key->name.length), value);
+    visitor.Visit(std::string_view(name, key->name.length), value, false);
   }
 }
 

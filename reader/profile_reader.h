@@ -39,7 +39,9 @@ class PairVisitor {
   // lines end in lone CRs, and no more bytes unless a repeated name takes a
   // longer value.
   virtual void Expect(std::size_t count, std::size_t bytes) = 0;
-  virtual void Visit(std::string_view name, std::string_view value) = 0;
+  // firstOfName: no key before this one in the section has its name up to
+  // the case of ASCII letters. False where that is not known.
+  virtual void Visit(std::string_view name, std::string_view value, bool firstOfName) = 0;
 
  protected:
   ~PairVisitor() = default;

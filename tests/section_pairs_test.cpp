@@ -38,6 +38,14 @@ Pairs byRequests(const ParsedProfile* profile, const std::string& section) {
   return pairs;
 }
 
+bool sameUpToAsciiCase(std::string_view a, std::string_view b) {
+  const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (fold(a[i]) != fold(b[i])) return false;
+  return true;
+}
+
 // Lines that end in a CR without an LF, which the count of pairs to expect
 // leaves out.
 bool loneCarriageReturns = false;
@@ -46,7 +54,10 @@ Pairs inOneStep(const ParsedProfile* profile, const std::string& section,
                 std::size_t* expected = nullptr) {
   struct Collect final : inisections::profile::PairVisitor {
     void Expect(std::size_t count, std::size_t) override { expected = count; }
-    void Visit(std::string_view name, std::string_view value) override {
+    void Visit(std::string_view name, std::string_view value, bool firstOfName) override {
+      if (firstOfName) {
+        for (const auto& pair : pairs) EXPECT_FALSE(sameUpToAsciiCase(pair.first, name)) << name;
+      }
       pairs.emplace_back(name, value);
     }
     std::size_t expected = 0;

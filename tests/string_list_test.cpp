@@ -101,6 +101,43 @@ TEST(StringList, IndexFollowsDeleteThenSetWithoutListing) {
   EXPECT_EQ(Texts(list), (std::vector<std::string>{"alpha=1", "BETA=4"}));
 }
 
+// A name new up to ASCII case is set without a lookup only while every name
+// in the list folds as ASCII; otherwise it still meets its equal, here a
+// name whose other bytes fold alike (É and é, ß and ss).
+TEST(StringList, NamesNewUpToAsciiCase) {
+  const struct {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> earlier;  // SetValue
+    std::pair<std::string, std::string> added;                 // SetValueOfNewName
+    std::vector<std::string> expected;
+  } kCases[] = {
+      {"Appended",
+       {{"alpha", "1"}, {"beta", "2"}},
+       {"gamma", "3"},
+       {"alpha=1", "beta=2", "gamma=3"}},
+      {"EmptyValueAddsNothing", {{"alpha", "1"}}, {"beta", ""}, {"alpha=1"}},
+      {"MeetsAnEightBitEqual", {{"\xC9", "1"}}, {"\xE9", "2"}, {"\xE9=2"}},
+      {"MeetsAnEightBitEqualAfterAscii", {{"a", "1"}, {"\xDF", "2"}}, {"ss", "3"}, {"a=1", "ss=3"}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TStringList list;
+    for (const auto& [name, value] : c.earlier) list.SetValue(name, value);
+    list.SetValueOfNewName(c.added.first, c.added.second);
+    EXPECT_EQ(Texts(list), c.expected);
+  }
+  // Lines set without a lookup are found by later lookups, before and after
+  // the index is first made.
+  TStringList list;
+  list.SetValueOfNewName("alpha", "1");
+  list.SetValueOfNewName("beta", "2");
+  list.SetValue("ALPHA", "3");
+  list.SetValueOfNewName("gamma", "4");
+  list.SetValue("Gamma", "");
+  list.SetValue("BETA", "5");
+  EXPECT_EQ(Texts(list), (std::vector<std::string>{"ALPHA=3", "BETA=5"}));
+}
+
 // Lookups after the index was given back find the lines set before.
 TEST(StringList, LookupsAfterTheIndexWasGivenBack) {
   TStringList list;
