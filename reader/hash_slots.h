@@ -48,8 +48,8 @@ class HashSlots {
   }
 
   // Stores slot unless a slot with the same key is there already; gives the
-  // slot that the key finds afterwards.
-  // One probe: an insert follows its search in the entries just read.
+  // slot that the key finds afterwards. One probe: the insert follows its
+  // search in the entries just read.
   template <typename Same>
   std::uint32_t Insert(std::uint32_t hash, std::uint32_t slot, Same&& same) {
     if ((used_ + 1) * 4 > entries_.size() * 3) grow(live() * 2 + 8);

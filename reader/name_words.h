@@ -2,7 +2,7 @@
 // and hashing, with no loop over single bytes. Names and lines are some tens
 // of bytes long, and a byte loop's unpredictable end was the larger part of
 // the cost of reading a large section. The reader and the merge's sort keys
-// share the hash, so a name folded by either hashes alike in both.
+// share one hash function, so a name folded by either hashes alike in both.
 #pragma once
 
 #include <cstddef>

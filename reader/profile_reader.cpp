@@ -733,13 +733,12 @@ void ParsedProfile::SectionNames(NameVisitor& visitor) const {
   }
 }
 
-// SectionPairs in one pass over the lines, with no list of keys and no index
-// kept, where that gives the same: the value request with a listed name
-// finds its key in the listed section itself, among characters that are all
-// real and names that no NUL cuts. Such a name is its key's whole trimmed
-// name, so the key it finds is the first of its name, at or before it. A key
-// is known by where its name starts; reading its line again from there gives
-// the same key, which only a repeated name (or a hash that collides) needs.
+// SectionPairs in one pass over the lines, with no list of keys and a table
+// of first keys that lives for the pass alone, where that gives the same: the value request with a
+// listed name finds its key in the listed section itself, among characters that are all real and
+// names that no NUL cuts. Such a name is its key's whole trimmed name, so the key it finds is the
+// first of its name, at or before it. A key is known by where its name starts; reading its line
+// again from there gives the same key, which only a repeated name (or a hash that collides) needs.
 // False, with nothing visited, where the general way has to answer.
 bool ParsedProfile::StreamPairs(std::uint32_t s, PairVisitor& visitor) const {
   if (!inexact_.empty()) return false;
@@ -750,7 +749,8 @@ bool ParsedProfile::StreamPairs(std::uint32_t s, PairVisitor& visitor) const {
   const Section section = sections_[s];
   if (HoldsNul(section)) return false;
   const std::size_t lines = LinesIn(section);
-  // A pair is never longer than its line.
+  // A pair is no longer than its line, but where a repeated name takes a
+  // longer value.
   visitor.Expect(lines, section.bodyEnd - section.bodyBegin);
   HashSlots firsts;
   firsts.Reserve(lines);
