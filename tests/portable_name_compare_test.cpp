@@ -158,6 +158,8 @@ TEST(PortableNameComparison, PlainNamesTakeTheTableWithTheServiceKey) {
       const bool plain = static_cast<unsigned char>(last) < 0x80 && last != '=' &&
                          name.find('=') == std::string::npos;
       EXPECT_EQ(keys.MakePlain(name), plain);
+      // Both test locales only make ASCII capitals small.
+      EXPECT_EQ(inisections::FoldsAsAscii(name), plain);
       keys.Make(name);
       EXPECT_EQ(std::string(keys.Key()), ServiceKey(name));
       EXPECT_EQ(keys.Hash(), inisections::NameKeyHash(ServiceKey(name)));
