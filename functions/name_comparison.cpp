@@ -33,6 +33,12 @@ struct PlainFolds {
   bool lowerCase = false;
 };
 
+// Nonzero when the word holds a byte above 0x7F or an "=", which no plain
+// name holds.
+std::uint64_t unplainBytes(std::uint64_t word) {
+  return (word & words::kHigh) | words::ByteHits(word, '=');
+}
+
 const PlainFolds& plainFolds() {
   static const PlainFolds folds;
   return folds;
@@ -47,10 +53,10 @@ bool FoldsAsAscii(std::string_view name) {
   std::size_t i = 0;
   for (; i + 8 <= n; i += 8) {
     const std::uint64_t word = words::Load(name.data() + i);
-    other |= (word & words::kHigh) | words::ByteHits(word, '=');
+    other |= unplainBytes(word);
   }
   const std::uint64_t word = words::LoadTail(name.data() + i, n - i);
-  return ((word & words::kHigh) | words::ByteHits(word, '=') | other) == 0;
+  return (unplainBytes(word) | other) == 0;
 }
 
 std::string NameKey(std::string_view name) {
@@ -83,14 +89,14 @@ bool NameKeys::MakePlain(std::string_view name) {
     std::size_t i = 0;
     for (; i + 8 <= n; i += 8) {
       const std::uint64_t word = words::Load(name.data() + i);
-      if ((word & words::kHigh) != 0 || words::ByteHits(word, '=') != 0) return false;
+      if (unplainBytes(word) != 0) return false;
       const std::uint64_t folded = words::FoldCapitals(word);
       std::memcpy(out + i, &folded, 8);
       h = words::Mix(h, folded);
     }
     const std::uint64_t word = words::LoadTail(name.data() + i, n - i);
     // The padding's zero bytes are neither high nor "=".
-    if ((word & words::kHigh) != 0 || words::ByteHits(word, '=') != 0) return false;
+    if (unplainBytes(word) != 0) return false;
     const std::uint64_t folded = words::FoldCapitals(word);
     std::memcpy(out + i, &folded, 8);
     if (i < n) h = words::Mix(h, folded);

@@ -480,7 +480,6 @@ bool ParsedProfile::NextExactKey(std::size_t& next, std::size_t n, const Cut& cu
 template <bool kAllExact>
 bool ParsedProfile::NextKey(std::size_t& next, std::size_t n, bool holdsNul, Key& key,
                             bool& bare) const {
-  const char* const text = text_.data();
   // Names and values end at a NUL; without one in the section they are
   // their lines' pieces, not scanned again.
   const auto cut = [this, holdsNul](std::size_t begin, std::size_t end) {
@@ -489,34 +488,27 @@ bool ParsedProfile::NextKey(std::size_t& next, std::size_t n, bool holdsNul, Key
                : Span{static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(end - begin)};
   };
   if (kAllExact) return NextExactKey(next, n, cut, key, bare);
+  // Any character may be a look-alike here: each is asked whether it is real.
   while (next < n) {
     std::size_t begin = next;
     // Any run of CR and LF ends a line, a lone CR included.
-    if (kAllExact) {
-      next = FindBreak(text, next, n);
-    } else {
-      while (next < n && !IsBreak<false>(next)) ++next;
-    }
+    while (next < n && !IsBreak<false>(next)) ++next;
     std::size_t end = next;
-    while (next < n && IsBreak<kAllExact>(next)) ++next;
-    while (begin < end && IsSpace<kAllExact>(begin)) ++begin;
-    while (end > begin && IsSpace<kAllExact>(end - 1)) --end;
+    while (next < n && IsBreak<false>(next)) ++next;
+    while (begin < end && IsSpace(begin)) ++begin;
+    while (end > begin && IsSpace(end - 1)) --end;
     if (begin == end) continue;
 
     std::size_t equals = begin;
-    if (kAllExact) {
-      equals = FindByte(text, begin, end, '=');
-    } else {
-      while (equals < end && !Is(equals, '=')) ++equals;
-    }
+    while (equals < end && !Is(equals, '=')) ++equals;
     Span value;
     bool hasValue = false;
     std::size_t nameEnd = end;
     if (equals < end) {
       nameEnd = equals;
-      while (nameEnd > begin && IsSpace<kAllExact>(nameEnd - 1)) --nameEnd;
+      while (nameEnd > begin && IsSpace(nameEnd - 1)) --nameEnd;
       std::size_t valueBegin = equals + 1;
-      while (valueBegin < end && IsSpace<kAllExact>(valueBegin)) ++valueBegin;
+      while (valueBegin < end && IsSpace(valueBegin)) ++valueBegin;
       value = cut(valueBegin, end);
       hasValue = true;
     }
