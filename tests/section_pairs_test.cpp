@@ -176,7 +176,7 @@ TEST(SectionPairs, NamesCutByNulAfterBlank) {
 // section, by a name that long.
 TEST(SectionPairs, NamesTooLongToFindAreListedWithoutValue) {
   const std::size_t limit = inisections::profile::kMaxFoundNameBytes;
-  for (std::size_t length : {limit, limit + 1, std::size_t{100000}}) {
+  for (std::size_t length : {limit - 1, limit, limit + 1, std::size_t{100000}}) {
     SCOPED_TRACE(length);
     const std::string name(length, 'k');
     const std::string value = length <= limit ? "1" : "";
