@@ -3,8 +3,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "common/name_words.h"
 #include "platform/platform.h"
-#include "reader/name_words.h"
 
 namespace inisections {
 

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "reader/hash_slots.h"
+#include "common/hash_slots.h"
 
 class NameIndex {
  public:

@@ -6,16 +6,11 @@
 #include <cstddef>
 #include <string_view>
 
-#include "reader/reader_limits.h"
+#include "common/name_limit.h"
 
 namespace inisections {
 
-// The service carries a section or key name as a counted UTF-16 string whose
-// byte count is 16 bits wide. From 32,767 bytes on the count wraps: a longer
-// section name was answered for the unnamed section or faulted the caller,
-// and a key name that long is never found, although key listings do list
-// such names. No name of this length can be looked up; the portable reader
-// finds none either.
+// No name this long or longer can be looked up (see common/name_limit.h).
 inline constexpr std::size_t kMaxRequestNameBytes = profile::kMaxFoundNameBytes;
 
 // A file name without a folder is looked for in the Windows folder: the

@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "common/profile_visitors.h"
 #include "platform/platform.h"
-#include "reader/profile_reader.h"
 
 namespace inisections {
 

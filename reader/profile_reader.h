@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/profile_visitors.h"
+
 namespace inisections::profile {
 
 class ParsedProfile;
@@ -29,34 +31,6 @@ std::shared_ptr<const ParsedProfile> ParseProfile(std::string bytes);
 // request then keeps its quotes.
 unsigned ReadProfileString(const ParsedProfile* profile, const char* section, const char* key,
                            const char* def, char* buffer, unsigned size);
-
-// Receives a section's names and values one by one, so that none of them is
-// copied on the way. The views point into the parsed profile.
-class PairVisitor {
- public:
-  // About this many pairs follow, of about this many bytes of names and
-  // values in all: room to make, not a promise. No more pairs follow unless
-  // lines end in lone CRs, and no more bytes unless a repeated name takes a
-  // longer value.
-  virtual void Expect(std::size_t count, std::size_t bytes) = 0;
-  // firstOfName: no key before this one in the section has its name up to
-  // the case of ASCII letters. False where that is not known.
-  virtual void Visit(std::string_view name, std::string_view value, bool firstOfName) = 0;
-
- protected:
-  ~PairVisitor() = default;
-};
-
-// Receives the section names one by one, as views into the parsed profile.
-class NameVisitor {
- public:
-  // Exactly this many names follow, of this many bytes in all.
-  virtual void Expect(std::size_t count, std::size_t bytes) = 0;
-  virtual void Visit(std::string_view name) = 0;
-
- protected:
-  ~NameVisitor() = default;
-};
 
 // The names the section-name request lists, in its order, in one step: as
 // the request with a large enough buffer gives them, without asking again

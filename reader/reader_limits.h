@@ -12,9 +12,4 @@ namespace inisections::profile {
 // below this.
 inline constexpr std::size_t kMaxProfileFileBytes = std::size_t{256} << 20;
 
-// The longest section or key name a request finds. Windows carries request
-// names as counted UTF-16 strings with a 16-bit byte count, so from 32,767
-// bytes on no name is found, although listings still list such names.
-inline constexpr std::size_t kMaxFoundNameBytes = 32766;
-
 }  // namespace inisections::profile

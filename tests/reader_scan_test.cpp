@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "reader/hash_slots.h"
+#include "common/hash_slots.h"
 #include "reader/profile_reader.h"
 
 namespace {

@@ -1,8 +1,9 @@
 // Names read eight bytes at a time: finding a byte, folding ASCII capitals
-// and hashing, with no loop over single bytes. Names and lines are some tens
-// of bytes long, and a byte loop's unpredictable end was the larger part of
-// the cost of reading a large section. The reader and the merge's sort keys
-// share one hash function, so a name folded by either hashes alike in both.
+// and hashing, with no loop over single bytes, whose unpredictable end costs
+// more than the work on names some tens of bytes long. The reader and the
+// merge's sort keys share one hash function, so a name folded by either
+// hashes alike in both. Why the word tricks give the right places is told
+// with the reader's scans (reader/line_scan.cpp).
 #pragma once
 
 #include <cstddef>
@@ -37,16 +38,17 @@ inline std::uint64_t LoadTail(const char* at, std::size_t n) {
   return byte(0) | byte(n / 2) | byte(n - 1);
 }
 
-// Bit 7 of byte j set where byte j of word may be c. The lowest set bit is
-// always a real c (a false one can only follow a real one), so it gives the
-// first c's place.
+// Bit 7 of byte j set where byte j of word may be c; the lowest set bit is
+// always a real c.
 inline std::uint64_t ByteHits(std::uint64_t word, char c) {
   word ^= kOnes * static_cast<unsigned char>(c);
   return (word - kOnes) & ~word & kHigh;
 }
 
-// The place of the byte whose bit ByteHits set lowest (words are read
-// little-endian, as on every platform this builds for).
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
+              "a word's first byte in memory must be its lowest");
+
+// The place of the byte whose bit ByteHits set lowest.
 inline std::size_t FirstHit(std::uint64_t hits) {
   return static_cast<std::size_t>(__builtin_ctzll(hits)) / 8;
 }

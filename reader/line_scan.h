@@ -1,0 +1,202 @@
+// Where things are in the reader's text: line ends, a key line's '=', the
+// lines that start with '[', NUL bytes. Each finder answers positions only;
+// what a line is, and what its pieces mean, profile_rules.h decides.
+//
+// Each finder comes in two variants. "plain" is for text in which every
+// character is real (Text::plain()): it looks at whole words of eight bytes.
+// "decoded" is for text that may hold look-alikes: it asks of every
+// character whether it is real, so that a look-alike of a line end, a '[' or
+// an '=' is never taken for one.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "common/name_words.h"
+#include "reader/profile_rules.h"
+#include "reader/profile_text.h"
+
+// The plain finders read eight bytes a word (common/name_words.h), with no
+// loop over single bytes: a line is some tens of bytes, and a byte loop's
+// unpredictable end costs more than the bytes it looks at. Three facts make
+// a word's answer exact:
+//
+// - Words are read little-endian (name_words.h asserts it), so byte j of the
+//   text is byte j of the word, and the lowest flagged byte is the first.
+// - ByteHits may flag a byte that is not c, but only above a byte that is:
+//   the borrow that makes a false flag starts at a real c. So the lowest
+//   flag of a word is always a real c, and a word with no c has no flag.
+// - A range that does not end on a word's edge ends with a word that
+//   overlaps the one before it. Its bytes already looked at are known to
+//   hold no c, so after shifting them out its lowest flag is again real.
+//
+// Ranges of fewer than eight bytes are left to the callers' byte loops.
+
+namespace inisections::profile::scan {
+
+// A line with something but blanks in it: where that starts, where its
+// first '=' is (end when it has none) and where the line ends, before its
+// line break.
+struct KeyLineBounds {
+  std::size_t begin = 0;
+  std::size_t equals = 0;
+  std::size_t end = 0;
+};
+
+// A line whose first character but blanks is '[': where the line starts,
+// where that '[' is and where the line ends, before its line break.
+struct BracketLineBounds {
+  std::size_t lineBegin = 0;
+  std::size_t bracket = 0;
+  std::size_t end = 0;
+};
+
+namespace detail {
+
+// The first place in text[from, to) where hits(at) flags a byte, or to when
+// none does. Where the range is shorter than a word, from.
+template <typename Hits>
+inline std::size_t findFirst(const char* text, std::size_t from, std::size_t to, Hits hits) {
+  std::size_t i = from;
+  for (; i + 8 <= to; i += 8) {
+    const std::uint64_t found = hits(text + i);
+    if (found != 0) return i + words::FirstHit(found);
+  }
+  if (i == to) return to;
+  if (to - from >= 8) {
+    const std::size_t last = to - 8;
+    const std::uint64_t found = hits(text + last) >> (8 * (i - last));
+    return found != 0 ? i + words::FirstHit(found) : to;
+  }
+  return i;
+}
+
+inline std::uint64_t breakHits(const char* at) {
+  const std::uint64_t word = words::Load(at);
+  return words::ByteHits(word, '\n') | words::ByteHits(word, '\r');
+}
+
+}  // namespace detail
+
+inline std::size_t findBreakPlain(const char* text, std::size_t from, std::size_t to) {
+  std::size_t i = detail::findFirst(text, from, to, detail::breakHits);
+  while (i < to && !rules::isBreakByte(text[i])) ++i;
+  return i;
+}
+
+inline std::size_t findBytePlain(const char* text, std::size_t from, std::size_t to, char c) {
+  std::size_t i = detail::findFirst(
+      text, from, to, [c](const char* at) { return words::ByteHits(words::Load(at), c); });
+  while (i < to && text[i] != c) ++i;
+  return i;
+}
+
+inline std::size_t findNul(const Text& text, std::size_t from, std::size_t to) {
+  if (text.plain()) return findBytePlain(text.bytes, from, to, '\0');
+  std::size_t i = from;
+  while (i < to && !rules::is(text, i, '\0')) ++i;
+  return i;
+}
+
+inline std::size_t countByte(const char* text, std::size_t from, std::size_t to, char c) {
+  // A byte equal to c is a zero byte of word ^ pattern. Unlike ByteHits this
+  // test flags no other byte: adding 0x7F to the low seven bits carries into
+  // bit 7 exactly where they are not all zero.
+  constexpr std::uint64_t kLow = words::kOnes * 0x7F;
+  const std::uint64_t pattern = words::kOnes * static_cast<unsigned char>(c);
+  std::size_t count = 0;
+  std::size_t i = from;
+  for (; i + 8 <= to; i += 8) {
+    const std::uint64_t word = words::Load(text + i) ^ pattern;
+    const std::uint64_t zero = ~(((word & kLow) + kLow) | word) & words::kHigh;
+    count += static_cast<std::size_t>(((zero >> 7) * words::kOnes) >> 56);
+  }
+  for (; i < to; ++i) count += text[i] == c;
+  return count;
+}
+
+inline bool nextKeyLinePlain(const Text& text, std::size_t& next, std::size_t to,
+                             KeyLineBounds& line) {
+  const char* const bytes = text.bytes;
+  std::size_t begin = next;
+  while (begin < to && rules::isSpaceByte(text[begin])) ++begin;
+  if (begin == to) {
+    next = to;
+    return false;
+  }
+  std::size_t stop = detail::findFirst(bytes, begin, to, [](const char* at) {
+    return words::ByteHits(words::Load(at), '=') | detail::breakHits(at);
+  });
+  while (stop < to && bytes[stop] != '=' && !rules::isBreakByte(bytes[stop])) ++stop;
+  const bool equals = stop < to && bytes[stop] == '=';
+  line.begin = begin;
+  line.end = equals ? findBreakPlain(bytes, stop + 1, to) : stop;
+  line.equals = equals ? stop : line.end;
+  next = line.end;
+  return true;
+}
+
+inline bool nextKeyLineDecoded(const Text& text, std::size_t& next, std::size_t to,
+                               KeyLineBounds& line) {
+  std::size_t begin = next;
+  while (begin < to && rules::isSpace(text, begin)) ++begin;
+  if (begin == to) {
+    next = to;
+    return false;
+  }
+  std::size_t i = begin;
+  while (i < to && !rules::isBreak(text, i) && !rules::is(text, i, '=')) ++i;
+  line.begin = begin;
+  line.equals = i;
+  while (i < to && !rules::isBreak(text, i)) ++i;
+  line.end = i;
+  next = line.end;
+  return true;
+}
+
+inline bool nextBracketLinePlain(const Text& text, std::size_t& next, BracketLineBounds& line) {
+  const char* const bytes = text.bytes;
+  const std::size_t n = text.size;
+  while (next < n) {
+    const void* hit = std::memchr(bytes + next, '[', n - next);
+    if (hit == nullptr) break;
+    const auto bracket = static_cast<std::size_t>(static_cast<const char*>(hit) - bytes);
+    std::size_t lineBegin = bracket;
+    while (lineBegin > 0 && rules::isBlankByte(bytes[lineBegin - 1])) --lineBegin;
+    if (lineBegin > 0 && !rules::isBreakByte(bytes[lineBegin - 1])) {
+      next = bracket + 1;  // inside a line
+      continue;
+    }
+    line.lineBegin = lineBegin;
+    line.bracket = bracket;
+    line.end = findBreakPlain(bytes, bracket, n);
+    next = line.end;
+    return true;
+  }
+  next = n;
+  return false;
+}
+
+inline bool nextBracketLineDecoded(const Text& text, std::size_t& next, BracketLineBounds& line) {
+  const std::size_t n = text.size;
+  while (next < n) {
+    const std::size_t lineBegin = next;
+    while (next < n && !rules::isBreak(text, next)) ++next;
+    const std::size_t end = next;
+    while (next < n && rules::isBreak(text, next)) ++next;
+    std::size_t first = lineBegin;
+    while (first < end && rules::isSpace(text, first)) ++first;
+    if (first < end && rules::is(text, first, '[')) {
+      line.lineBegin = lineBegin;
+      line.bracket = first;
+      line.end = end;
+      next = end;
+      return true;
+    }
+  }
+  next = n;
+  return false;
+}
+
+}  // namespace inisections::profile::scan
