@@ -1,6 +1,6 @@
 #include "platform/global_block.h"
 
-#include "testing/test_points.h"
+#include "platform/test_points.h"
 
 namespace inisections {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/test_points.h"
 #include "reader/reader_limits.h"
-#include "testing/test_points.h"
 
 namespace inisections::profile {
 namespace {

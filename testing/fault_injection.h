@@ -1,13 +1,14 @@
 // What tests use to make one failable step of a call fail, so that every
-// error path runs. The steps are the test points of testing/test_points.h:
+// error path runs. The steps are the test points of platform/test_points.h:
 // each allocation (the library's global blocks and, where the test program
 // replaces operator new, every heap block), each load of a file and each
-// lock of a block, counted alike in one sequence. Unarmed, a step costs one
-// thread-local read. The state is per thread so that a test arming it does
+// lock of a block, counted alike in one sequence. In the test build every
+// step, armed or not, is a call that counts it in a thread-local counter;
+// the shipped build has no step at all. The state is per thread so that a test arming it does
 // not disturb calls made on other threads. Only the test build has these.
 #pragma once
 
-#include "testing/test_points.h"
+#include "platform/test_points.h"
 
 namespace inisections::faults {
 

@@ -79,6 +79,10 @@ const std::string kKeys = readerFixture("keys.ini");
 const std::string kUtf8 = readerFixture("utf8.ini");
 const std::string kUtf16Le = readerFixture("utf16_le.ini");
 const std::string kUtf16Be = readerFixture("utf16_be.ini");
+const std::string kHeaderTail = readerFixture("header_tail.ini");
+const std::string kLookalikeBracket = readerFixture("lookalike_bracket.ini");
+const std::string kNulLast = readerFixture("nul_last.ini");
+const std::string kLongUnlisted = readerFixture("long_unlisted.ini");
 
 // Files for rows that only this test reads.
 // "=x" is the last line of one section and "=y" the first of the next.
@@ -141,6 +145,24 @@ TEST(ProfileReaderTest, Headers) {
       {"unterminated header with equals", kHeaders, "a]b", "[q", nullptr, 16, 1, "3\x00"s},
       {"tail after bracket ignored", kHeaders, "sp", "z", nullptr, 16, 1, "4\x00"s},
       {"listing", kHeaders, nullptr, nullptr, nullptr, 32, 7, "a]b\x00sp\x00\x00"s},
+  });
+}
+
+// What a line is: a header's text after its ']', a look-alike '[' (U+301A
+// in a UTF-8 file), a NUL as the file's last byte, and a line without '='
+// longer than any name Windows finds.
+TEST(ProfileReaderTest, LineKinds) {
+  CheckRows({
+      {"text after a header's bracket is no key", kHeaderTail, "s", nullptr, nullptr, 16, 2,
+       "k\x00\x00"s},
+      {"look-alike bracket opens no section", kLookalikeBracket, nullptr, nullptr, nullptr, 16, 0,
+       "\x00"s},
+      {"look-alike bracket line is an unlisted key", kLookalikeBracket, "", nullptr, nullptr, 16, 2,
+       "k\x00\x00"s},
+      {"NUL as the last byte ends the value", kNulLast, "s", "k", nullptr, 16, 1, "1\x00"s},
+      {"over-long line without equals not listed", kLongUnlisted, "s", nullptr, nullptr, 16, 2,
+       "a\x00\x00"s},
+      {"key after the over-long line answers", kLongUnlisted, "s", "a", nullptr, 16, 1, "1\x00"s},
   });
 }
 

@@ -151,6 +151,28 @@ TEST(SectionPairs, RepeatedNamesTakeTheFirstKeysValue) {
   }
 }
 
+// What a line is, in both listings: a header's text after its ']', a
+// look-alike '[' (U+301A) in a UTF-8 file, a NUL as the section's last
+// byte, and a line without '=' too long for any name Windows finds, whose
+// soft hyphens the merge would take for the name "a".
+TEST(SectionPairs, LineKindsInBothListings) {
+  const struct {
+    const char* name;
+    std::string file;
+    Pairs expected;
+  } kCases[] = {
+      {"HeaderTail", "[s] x=1\nk=2\n", {{"k", "2"}}},
+      {"LookalikeBracket", "\xEF\xBB\xBF[s]\n\xE3\x80\x9Ax]\nk=1\n", {{"k", "1"}}},
+      {"NulInTheLastByte", withNuls("[s]\nk=1\0"), {{"k", "1"}}},
+      {"LongLineWithoutEquals", "[s]\na" + std::string(39999, '\xAD') + "\na=1\n", {{"a", "1"}}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(inOneStep(inisections::profile::ParseProfile(c.file).get(), "s"), c.expected);
+    EXPECT_EQ(byRequests(inisections::profile::ParseProfile(c.file).get(), "s"), c.expected);
+  }
+}
+
 // A NUL right after a blank leaves a name that ends in a blank; the value
 // request trims it and finds another key, or another section.
 TEST(SectionPairs, NamesCutByNulAfterBlank) {

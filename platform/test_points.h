@@ -1,8 +1,9 @@
-// Where the library lets a test watch it or make it fail. The test build
-// (INISECTIONS_TEST_BUILD, the static library the tests and benchmarks
-// link) calls into testing/ here. The shipped DLL and .so are built without
-// it: each point is then a constant the compiler folds away, so the shipped
-// code takes the same path with no hook, counter or test state left in it.
+// Where the library lets a test watch it or make it fail, beside the seam
+// whose calls can fail. The test build (INISECTIONS_TEST_BUILD, the static
+// library the tests and benchmarks link) calls into testing/ here. The
+// shipped DLL and .so are built without it: each point is then a constant
+// the compiler folds away, so the shipped code takes the same path with no
+// hook, counter or test state left in it.
 #pragma once
 
 namespace inisections::test_points {
