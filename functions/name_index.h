@@ -1,14 +1,18 @@
 // Finds a line by its name's sort key. Only the keys' hashes are stored: the
 // caller confirms a match from the line itself, which happens once per
 // lookup that finds something. That keeps the index at 8 bytes a slot, with
-// no allocation per line. The table is the reader's HashSlots; the hashes
-// are NameKeyHash's, made with the keys.
+// no allocation per line. The table is HashSlots (common/), which stores
+// 32-bit items: this is where a line's index, a size_t everywhere in the
+// list, is narrowed for it and widened back, once. The hashes are
+// NameKeyHash's, made with the keys.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
 #include "common/hash_slots.h"
+
+namespace inisections {
 
 class NameIndex {
  public:
@@ -22,7 +26,7 @@ class NameIndex {
   std::size_t Find(std::uint32_t hash, Same&& same) const {
     const std::uint32_t slot =
         slots_.Find(hash, [&](std::uint32_t other) { return same(std::size_t{other}); });
-    return slot == inisections::HashSlots::kNone ? npos : slot;
+    return slot == HashSlots::kNone ? npos : slot;
   }
 
   // Stores slot under its key unless the key is there already; true if
@@ -45,5 +49,7 @@ class NameIndex {
   }
 
  private:
-  inisections::HashSlots slots_;
+  HashSlots slots_;
 };
+
+}  // namespace inisections

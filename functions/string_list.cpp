@@ -165,7 +165,7 @@ void TStringList::Reserve(std::size_t lines, std::size_t bytes) {
 }
 
 void TStringList::ReleaseIndex() {
-  index_ = NameIndex();
+  index_ = inisections::NameIndex();
   indexed_ = false;
 }
 

@@ -74,7 +74,7 @@ class TStringList {
   std::vector<bool> deleted_;
   std::size_t holes_ = 0;
   // Sort key of a line's name part -> its slot (first such line).
-  NameIndex index_;
+  inisections::NameIndex index_;
   bool indexed_ = false;
   // Set once two live lines share a name, which only Add or a name holding
   // "=" can cause; a deletion then has to look for the next such line.

@@ -2,7 +2,11 @@
 // first: the kernel32-shaped calls (global memory, locale, name comparison,
 // the private-profile request), which on Windows are kernel32's own and
 // elsewhere our stand-ins, declared here with the same names and
-// signatures. The second is ProfileSource (platform/profile_source.h), where
+// signatures. One call is ours alone, AsciiSortKeyFolds: how the locale's
+// case-ignoring sort keys fold ASCII, so that the merge makes the key of a
+// name of ASCII bytes without asking LCMapStringA for it; Windows' keys are
+// weights, so there it answers null and every name asks. The second seam is
+// ProfileSource (platform/profile_source.h), where
 // every profile request of a call turns; each platform fills it in once.
 // Nothing but this header includes a Windows header or asks which platform
 // it is on.

@@ -13,8 +13,8 @@ std::string buildListLiteral(const std::vector<Text>& items, char separator) {
   std::size_t length = 2 + (count > 0 ? count - 1 : 0);
   for (std::size_t i = 0; i < count; ++i) length += items[i].size() + 2;
 
-  // Sized once and written through a pointer: appending piece by piece
-  // checked the room four times an item.
+  // Sized once and written through a pointer, with no check of room per
+  // piece.
   std::string literal(length, '\0');
   char* out = &literal[0];
   *out++ = '[';

@@ -180,7 +180,6 @@ bool ParsedProfile::scanHeader() const {
                    : scan::nextBracketLineDecoded(t, scanFrom_, line)) {
     if (!rules::headerOfLine(t, line.bracket, line.end, findNul, header)) continue;
     sections_.back().bodyEnd = static_cast<std::uint32_t>(line.lineBegin);
-    // Written where it is kept, as a key is.
     Section& section = sections_.emplace_back();
     section.name = header.name;
     section.bodyBegin = static_cast<std::uint32_t>(header.bodyBegin);

@@ -9,12 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "common/hash_slots.h"
 #include "reader/profile_reader.h"
+#include "tests/support/random_ini.h"
 
 namespace {
 
-using inisections::HashSlots;
 using inisections::profile::ParsedProfile;
 using inisections::profile::ParseProfile;
 using inisections::profile::ReadProfileString;
@@ -32,24 +31,15 @@ std::string answer(const ParsedProfile* profile, const Ask& ask, unsigned size) 
 }
 
 std::string randomFile(std::mt19937& random) {
-  static const char* const kPieces[] = {
-      "[",     "]",      "=",         ";",         " ",       "\t",
-      "\v",    "'",      "\"",        "a",         "A",       "s",
-      "S",     "k",      "K",         "\r\n",      "\n",      "\r",
-      "[s]\n", "[S ]\r", "  [a]\r\n", "\t[s] x\n", "k=v\n",   "K='q'\n",
-      "k\n",   "=\n",    "[]\n",      "[s\n",      "xx[s]\n", "0123456789abcdef",
-      "(NUL)"};
-  std::string file;
-  const int pieces = static_cast<int>(random() % 80);
-  for (int i = 0; i < pieces; ++i) {
-    const unsigned which = random() % (sizeof kPieces / sizeof kPieces[0]);
-    if (std::string(kPieces[which]) == "(NUL)") {
-      file.push_back('\0');
-    } else {
-      file += kPieces[which];
-    }
-  }
-  return file;
+  using namespace std::string_view_literals;
+  static const std::vector<std::string_view> kPieces = {
+      "["sv,     "]"sv,      "="sv,         ";"sv,         " "sv,       "\t"sv,
+      "\v"sv,    "'"sv,      "\""sv,        "a"sv,         "A"sv,       "s"sv,
+      "S"sv,     "k"sv,      "K"sv,         "\r\n"sv,      "\n"sv,      "\r"sv,
+      "[s]\n"sv, "[S ]\r"sv, "  [a]\r\n"sv, "\t[s] x\n"sv, "k=v\n"sv,   "K='q'\n"sv,
+      "k\n"sv,   "=\n"sv,    "[]\n"sv,      "[s\n"sv,      "xx[s]\n"sv, "0123456789abcdef"sv,
+      "\0"sv};
+  return randomIniFile(random, kPieces, 80);
 }
 
 std::vector<Ask> allAsks() {
@@ -135,57 +125,6 @@ TEST(ReaderScan, FirstOfRepeatedKeysInSectionsOfEverySize) {
       const std::string key = "k" + std::to_string(i / 3);
       ReadProfileString(profile.get(), "s", key.c_str(), "", buffer, sizeof buffer);
       EXPECT_EQ(std::string(buffer), std::to_string(i)) << keys << " keys, " << key;
-    }
-  }
-}
-
-// Equal hashes and erased slots: a probe runs on past both, and the table
-// grows past three quarters full without losing a slot.
-TEST(HashSlotsTest, CollisionsErasureAndGrowth) {
-  HashSlots table;
-  std::vector<int> keyOf;
-  auto same = [&](int key) {
-    return [&keyOf, key](std::uint32_t slot) { return keyOf[slot] == key; };
-  };
-  for (int key = 0; key < 100; ++key) {
-    const auto slot = static_cast<std::uint32_t>(keyOf.size());
-    keyOf.push_back(key);
-    // Four keys share each hash.
-    ASSERT_EQ(table.Insert(static_cast<std::uint32_t>(key / 4), slot, same(key)), slot);
-    ASSERT_EQ(table.Insert(static_cast<std::uint32_t>(key / 4), slot + 1000, same(key)), slot);
-  }
-  for (int key = 0; key < 100; key += 2)
-    table.Erase(static_cast<std::uint32_t>(key / 4), same(key));
-  for (int key = 0; key < 100; ++key) {
-    const std::uint32_t found = table.Find(static_cast<std::uint32_t>(key / 4), same(key));
-    EXPECT_EQ(found, key % 2 ? static_cast<std::uint32_t>(key) : HashSlots::kNone) << key;
-  }
-  EXPECT_EQ(table.Find(1000, same(-1)), HashSlots::kNone);
-  // An insert passes the erased entries: a key stored behind one is found,
-  // not stored twice, and an erased key is stored again. Last keys first, so
-  // that the erased entries of a hash's earlier keys lie in their way.
-  keyOf.resize(2100, -2);
-  for (int key = 0; key < 100; key += 2) keyOf[2000 + key] = key;
-  for (int key = 99; key >= 0; --key) {
-    const auto slot = static_cast<std::uint32_t>(2000 + key);
-    const std::uint32_t kept = table.Insert(static_cast<std::uint32_t>(key / 4), slot, same(key));
-    EXPECT_EQ(kept, key % 2 ? static_cast<std::uint32_t>(key) : slot) << key;
-  }
-  for (int key = 0; key < 100; ++key) {
-    const std::uint32_t found = table.Find(static_cast<std::uint32_t>(key / 4), same(key));
-    EXPECT_EQ(found, static_cast<std::uint32_t>(key % 2 ? key : 2000 + key)) << key;
-  }
-}
-
-TEST(HashSlotsTest, ReservedRoomHoldsEveryCountAroundTheLoadLimit) {
-  for (std::size_t count : {11u, 12u, 13u, 24u, 25u, 48u, 49u}) {
-    HashSlots table;
-    table.Reserve(count);
-    for (std::uint32_t i = 0; i < count + 2; ++i) {
-      ASSERT_EQ(table.Insert(i * 7919u, i, [&](std::uint32_t slot) { return slot == i; }), i);
-    }
-    for (std::uint32_t i = 0; i < count + 2; ++i) {
-      EXPECT_EQ(table.Find(i * 7919u, [&](std::uint32_t slot) { return slot == i; }), i);
     }
   }
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "reader/profile_reader.h"
+#include "tests/support/random_ini.h"
 #include "tests/support/test_files.h"
 
 namespace {
@@ -18,8 +19,10 @@ using inisections::profile::ReadProfileString;
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 
 // The requests as the library makes them: buffers grown until the answer fits.
+// A value starts with room to spare: a quoted value one byte longer than the
+// buffer comes back one byte short, and looks as if it fit.
 std::string request(const ParsedProfile* profile, const char* section, const char* key, bool list) {
-  std::vector<char> buffer(8);
+  std::vector<char> buffer(list ? 8 : 4096);
   for (;;) {
     const unsigned size = static_cast<unsigned>(buffer.size());
     const unsigned answer = ReadProfileString(profile, section, key, "", buffer.data(), size);
@@ -45,12 +48,10 @@ bool sameUpToAsciiCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-// Lines that end in a CR without an LF, which the count of pairs to expect
-// leaves out.
-bool loneCarriageReturns = false;
-
+// loneCarriageReturns: lines may end in a CR without an LF, which the
+// count of pairs to expect leaves out.
 Pairs inOneStep(const ParsedProfile* profile, const std::string& section,
-                std::size_t* expected = nullptr) {
+                std::size_t* expected = nullptr, bool loneCarriageReturns = false) {
   struct Collect final : inisections::profile::PairVisitor {
     void Expect(std::size_t count, std::size_t) override { expected = count; }
     void Visit(std::string_view name, std::string_view value, bool firstOfName) override {
@@ -73,10 +74,17 @@ Pairs inOneStep(const ParsedProfile* profile, const std::string& section,
 // With nul false, a file of real characters that no NUL cuts: the listing
 // then takes its one-pass way.
 std::string randomFile(std::mt19937& random, bool nul = true) {
-  static const char* const kPieces[] = {
-      "[",       "]",      "=",    ";",     " ",       "\t",   "(NUL)",  "'",    "\"", "a",
-      "A",       "b",      "B",    "key",   "KEY",     "\xE4", "\xC4",   "\r\n", "\n", "\r",
-      "[s]\r\n", "[S ]\n", "=v\n", "k=v\n", "K='q'\n", "k\n",  ";k=1\n", "[]\n"};
+  using namespace std::string_view_literals;
+  static const std::vector<std::string_view> kPieces = {
+      "["sv,    "]"sv,     "="sv,       ";"sv,   " "sv,      "\t"sv,      "'"sv,
+      "\""sv,   "a"sv,     "A"sv,       "b"sv,   "B"sv,      "key"sv,     "KEY"sv,
+      "\xE4"sv, "\xC4"sv,  "\r\n"sv,    "\n"sv,  "\r"sv,     "[s]\r\n"sv, "[S ]\n"sv,
+      "=v\n"sv, "k=v\n"sv, "K='q'\n"sv, "k\n"sv, ";k=1\n"sv, "[]\n"sv};
+  static const std::vector<std::string_view> kWithNul = [] {
+    std::vector<std::string_view> pieces = kPieces;
+    pieces.push_back("\0"sv);
+    return pieces;
+  }();
   std::string file;
   switch (random() % 6) {
     case 0:
@@ -86,16 +94,7 @@ std::string randomFile(std::mt19937& random, bool nul = true) {
       if (nul) file = "\xEF\xBB\xBF\xC4\x80=\xC4\x81\n";  // look-alikes of A and a
       break;
   }
-  const int pieces = static_cast<int>(random() % 120);
-  for (int i = 0; i < pieces; ++i) {
-    const unsigned which = random() % (sizeof kPieces / sizeof kPieces[0]);
-    if (which == 6) {
-      if (nul) file.push_back('\0');
-    } else {
-      file += kPieces[which];
-    }
-  }
-  return file;
+  return file + randomIniFile(random, nul ? kWithNul : kPieces, 120);
 }
 
 void expectRequestsOnRandomFiles(bool nul) {
@@ -104,7 +103,7 @@ void expectRequestsOnRandomFiles(bool nul) {
   for (unsigned seed = 1; seed <= 3000; ++seed) {
     std::mt19937 random(seed);
     const std::string file = randomFile(random, nul);
-    loneCarriageReturns = false;
+    bool loneCarriageReturns = false;
     for (std::size_t i = 0; i < file.size(); ++i)
       if (file[i] == '\r' && (i + 1 == file.size() || file[i + 1] != '\n'))
         loneCarriageReturns = true;
@@ -113,7 +112,8 @@ void expectRequestsOnRandomFiles(bool nul) {
       SCOPED_TRACE("seed " + std::to_string(seed) + ", section \"" + section + "\"");
       // A fresh profile each time: the listing answers from keys that
       // earlier requests parsed, and must also answer without them.
-      const Pairs oneStep = inOneStep(inisections::profile::ParseProfile(file).get(), section);
+      const Pairs oneStep = inOneStep(inisections::profile::ParseProfile(file).get(), section,
+                                      nullptr, loneCarriageReturns);
       ASSERT_EQ(oneStep, byRequests(asked.get(), section));
     }
   }

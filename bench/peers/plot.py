@@ -21,8 +21,7 @@ def kind(name):
     return parts[0] + ("_repeats" if name.endswith("_repeats") else "")
 
 
-def write_plot(raw, path):
-    from runner import LABELS
+def write_plot(raw, path, labels):
 
     figure, axes = plt.subplots(1, len(PANELS), figsize=(15, 4.8), sharey=True)
     for axis, (panel, title, xlabel) in zip(axes, PANELS):
@@ -35,7 +34,7 @@ def write_plot(raw, path):
                     points.append((w["size"], statistics.median(samples)))
             if points:
                 style = "--" if peer == "limit" else "-"
-                axis.plot(*zip(*points), style, marker="o", label=LABELS[peer])
+                axis.plot(*zip(*points), style, marker="o", label=labels[peer])
         axis.set_xscale("log")
         axis.set_yscale("log")
         axis.set_title(title)

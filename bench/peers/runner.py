@@ -245,7 +245,7 @@ def main():
     write_table(raw, os.path.join(args.out, "peers.md"))
     from plot import write_plot  # matplotlib only now, after the measurements
 
-    write_plot(raw, os.path.join(args.out, "peers.png"))
+    write_plot(raw, os.path.join(args.out, "peers.png"), LABELS)
 
 
 def format_time(seconds):

@@ -21,9 +21,12 @@ void check(bool holds) {
 }
 
 // A request's answer with a buffer grown until it fits, as the library asks.
+// A value starts with room for any value of a fuzzed file: a quoted value
+// one byte longer than the buffer comes back one byte short, and looks as if
+// it fit.
 std::string request(const ParsedProfile* profile, const char* section, const char* key) {
   const bool list = key == nullptr;
-  std::vector<char> buffer(16);
+  std::vector<char> buffer(list ? 16 : 1 << 17);
   for (;;) {
     const auto size = static_cast<unsigned>(buffer.size());
     const unsigned answer = ReadProfileString(profile, section, key, "", buffer.data(), size);
