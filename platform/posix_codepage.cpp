@@ -31,9 +31,15 @@ bool isKnownCodePage(unsigned long codePage) {
   }
 }
 
+// Reads the environment as newlocale(..., "") does, once per load; only a
+// host changing its environment at that moment could race with it.
+const char* variable(const char* name) {
+  return std::getenv(name);  // NOLINT(concurrency-mt-unsafe)
+}
+
 // The override, when it is all digits and a known code page; else 0.
 UINT codePageFromOverride() {
-  const char* text = std::getenv("INISECTIONS_CODEPAGE");
+  const char* text = variable("INISECTIONS_CODEPAGE");
   if (text == nullptr || *text == '\0' || std::strlen(text) > 5) return 0;
   for (const char* p = text; *p != '\0'; ++p)
     if (*p < '0' || *p > '9') return 0;
@@ -42,7 +48,7 @@ UINT codePageFromOverride() {
 }
 
 const char* nonEmptyVariable(const char* name) {
-  const char* value = std::getenv(name);
+  const char* value = variable(name);
   return value != nullptr && *value != '\0' ? value : nullptr;
 }
 
