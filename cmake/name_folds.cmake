@@ -1,6 +1,6 @@
-# The portable build compares 8-bit names by the table that the Win32 test
+# The portable build compares 8-bit names by the tables that the Win32 test
 # program name_fold_fixture wrote from Windows' own answers: this turns the
-# table's rows into C++ string literals, one per byte in byte order, so the
+# rows of one table into C++ string literals, one per byte in byte order, so the
 # library folds by exactly what is committed.
 function(generate_name_folds table output)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${table})
@@ -8,7 +8,8 @@ function(generate_name_folds table output)
   set(literals "")
   set(expected 1)
   foreach(row IN LISTS rows)
-    if(NOT row MATCHES "^([0-9A-F][0-9A-F]) (-|([0-9A-F][0-9A-F])+)( |$)")
+    # The library keeps rows of at most two bytes.
+    if(NOT row MATCHES "^([0-9A-F][0-9A-F]) (-|[0-9A-F][0-9A-F]|[0-9A-F][0-9A-F][0-9A-F][0-9A-F])( |$)")
       message(FATAL_ERROR "${table}: not a row: ${row}")
     endif()
     set(hex "${CMAKE_MATCH_1}")

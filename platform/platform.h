@@ -72,6 +72,8 @@ INISECTIONS_EXPORT UINT GlobalFlags(HGLOBAL block);
 INISECTIONS_EXPORT HGLOBAL GlobalFree(HGLOBAL block);
 
 LCID GetThreadLocale();
+// The ANSI code page, chosen once from the environment (posix_codepage.cpp).
+UINT GetACP();
 int GetLocaleInfoA(LCID locale, LCTYPE type, char* data, int size);
 int CompareStringA(LCID locale, DWORD flags, const char* a, int aLength, const char* b,
                    int bLength);
@@ -91,6 +93,10 @@ namespace inisections {
 // stand for one byte. The key of a name whose bytes all have a row is their
 // rows' bytes and a zero byte.
 const int* AsciiSortKeyFolds();
+
+// The ANSI code page that Wine gives a process under the Linux locale of
+// that name (LC_CTYPE's): 874, 932, 936, 949, 950 or 1250-1258, else 1252.
+UINT CodePageOfLinuxLocale(const char* linuxName);
 }  // namespace inisections
 
 #endif

@@ -1,13 +1,14 @@
-// Name comparison for the portable build: letter case is ignored under the
-// environment's LC_CTYPE. In a UTF-8 locale valid UTF-8 characters are folded
-// as characters ("Ä" equals "ä") and the soft hyphen U+00AD is ignored.
-// Every other byte above 0x7F (one that is not part of a valid UTF-8
-// character, or any such byte in another locale) is a letter of Windows code
-// page 1252, the common case for files written on Windows, and folds as
-// CompareStringA folds it there: by the table that the Win32 test program
-// name_fold_fixture derives from the service. Equality is equality of fold
-// keys, so the sort key handed out by LCMapStringA agrees with CompareStringA
-// by construction.
+// Name comparison for the portable build: letter case is ignored as
+// CompareStringA ignores it in the ANSI code page (GetACP). ASCII bytes, and
+// every byte above 0x7F that is not part of a valid UTF-8 character under a
+// UTF-8 locale (any such byte in another locale), fold as the service folds
+// them in that code page: by the table that the Win32 test program
+// name_fold_fixture derives from the service under a locale of that code
+// page. Code pages without such a table fold as 1252, the common case for
+// files written on Windows. In a UTF-8 locale valid UTF-8 characters are
+// folded as characters of LC_CTYPE ("Ä" equals "ä") and the soft hyphen
+// U+00AD is ignored. Equality is equality of fold keys, so the sort key
+// handed out by LCMapStringA agrees with CompareStringA by construction.
 #include <langinfo.h>
 #include <locale.h>
 #include <wctype.h>
@@ -20,43 +21,93 @@
 
 namespace {
 
-// Row c: the bytes that stand for byte c in a comparison; "" for a byte
-// that is ignored. Row 0 is never used.
-constexpr const char* kCp1252Rows[256] = {
+// Row c: the bytes (at most two) that stand for byte c in a comparison; ""
+// for a byte that is ignored. Row 0 is never used. A process reads the
+// table of its code page only.
+using FoldRows = char[256][3];
+constexpr FoldRows kCp1250Rows = {
+    "",
+#include "cp1250_name_folds.inc"
+};
+constexpr FoldRows kCp1251Rows = {
+    "",
+#include "cp1251_name_folds.inc"
+};
+constexpr FoldRows kCp1252Rows = {
     "",
 #include "cp1252_name_folds.inc"
 };
+constexpr FoldRows kCp1253Rows = {
+    "",
+#include "cp1253_name_folds.inc"
+};
+constexpr FoldRows kCp1254Rows = {
+    "",
+#include "cp1254_name_folds.inc"
+};
+constexpr FoldRows kCp1257Rows = {
+    "",
+#include "cp1257_name_folds.inc"
+};
 
-// Marks a code page 1252 byte in a key. It never occurs in UTF-8, so such a
+// Code pages 874, 1255, 1256 and 1258 have no table: there the service adds
+// the diacritic weights of a letter and the marks after it, which no
+// byte-by-byte table can say. Nor have the double-byte code pages.
+const FoldRows& foldRowsOf(UINT codePage) {
+  switch (codePage) {
+    case 1250:
+      return kCp1250Rows;
+    case 1251:
+      return kCp1251Rows;
+    case 1253:
+      return kCp1253Rows;
+    case 1254:
+      return kCp1254Rows;
+    case 1257:
+      return kCp1257Rows;
+    default:
+      return kCp1252Rows;
+  }
+}
+
+// Marks a code-page byte in a key. It never occurs in UTF-8, so such a
 // byte cannot meet the encoding of a character: "\xE3\xA9", which is not
 // UTF-8, stays apart from the "\xC3\xA9" of é.
-constexpr char kCp1252Mark = '\xFF';
+constexpr char kCodePageMark = '\xFF';
 
 constexpr char32_t kSoftHyphen = 0xAD;
 
 // Read once, at the first comparison, and released when the library unloads.
 struct CtypeLocale {
-  CtypeLocale() {
+  CtypeLocale() : rows(foldRowsOf(GetACP())) {
     handle = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
     if (handle == static_cast<locale_t>(0))
       handle = newlocale(LC_CTYPE_MASK, "C", static_cast<locale_t>(0));
     const char* codeset = nl_langinfo_l(CODESET, handle);
     utf8 = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
-    // ASCII bytes fold through a table; under UTF-8 only those whose fold is
-    // ASCII too (all of them but in a few locales, such as Turkish "I").
-    for (int c = 0; c < 0x80; ++c) {
-      const int folded = utf8 ? static_cast<int>(towlower_l(static_cast<wint_t>(c), handle))
-                              : tolower_l(c, handle);
-      asciiFold[c] = folded >= 0 && folded < (utf8 ? 0x80 : 0x100) ? folded : -1;
+    // ASCII bytes fold by the code page's table in every locale: the
+    // service folds "I" and "i" together under tr-TR as well. The key byte
+    // of a letter pair is its small letter, as the C library's would be.
+    asciiFold[0] = 0;
+    for (int c = 1; c < 0x80; ++c) {
+      const auto r = static_cast<unsigned char>(rows[c][0]);
+      if (r == 0 || r >= 0x80 || rows[c][1] != '\0') {
+        asciiFold[c] = -1;
+        continue;
+      }
+      const bool pair = r >= 'A' && r <= 'Z' && static_cast<unsigned char>(rows[r + 32][0]) == r &&
+                        rows[r + 32][1] == '\0';
+      asciiFold[c] = pair ? r + 32 : r;
     }
   }
   ~CtypeLocale() { freelocale(handle); }
   CtypeLocale(const CtypeLocale&) = delete;
   CtypeLocale& operator=(const CtypeLocale&) = delete;
 
+  const FoldRows& rows;
   locale_t handle;
   bool utf8;
-  int asciiFold[0x80];  // -1: fold it as a character
+  int asciiFold[0x80];  // -1: fold it by its row
 };
 
 const CtypeLocale& ctypeLocale() {
@@ -115,25 +166,26 @@ void appendCharacter(std::string& key, char32_t c, const CtypeLocale& locale) {
   appendUtf8(key, static_cast<char32_t>(towlower_l(static_cast<wint_t>(c), locale.handle)));
 }
 
+// A row's ASCII letters fold as the same letters in a name do, so that the
+// sharp s meets "ss". Its bytes are rows of their own, so an ASCII byte of a
+// row has its fold.
+void appendRow(std::string& key, unsigned char c, const CtypeLocale& locale) {
+  for (const char* row = locale.rows[c]; *row != '\0'; ++row) {
+    const auto b = static_cast<unsigned char>(*row);
+    if (b < 0x80 && locale.asciiFold[b] >= 0) {
+      key += static_cast<char>(locale.asciiFold[b]);
+    } else {
+      key += kCodePageMark;
+      key += static_cast<char>(b);
+    }
+  }
+}
+
 void appendAscii(std::string& key, unsigned char c, const CtypeLocale& locale) {
   if (locale.asciiFold[c] >= 0)
     key += static_cast<char>(locale.asciiFold[c]);
   else
-    appendCharacter(key, c, locale);
-}
-
-// A row's ASCII letters fold as the same letters in a name do, so that the
-// sharp s meets "ss" under every locale.
-void appendCp1252(std::string& key, unsigned char c, const CtypeLocale& locale) {
-  for (const char* row = kCp1252Rows[c]; *row != '\0'; ++row) {
-    const auto b = static_cast<unsigned char>(*row);
-    if (b < 0x80) {
-      appendAscii(key, b, locale);
-    } else {
-      key += kCp1252Mark;
-      key += static_cast<char>(b);
-    }
-  }
+    appendRow(key, c, locale);
 }
 
 std::string foldKey(const char* text, int length) {
@@ -151,7 +203,7 @@ std::string foldKey(const char* text, int length) {
     char32_t c;
     const std::size_t used = locale.utf8 ? decodeUtf8(s + i, n - i, c) : 0;
     if (used == 0) {
-      appendCp1252(key, s[i], locale);
+      appendRow(key, s[i], locale);
       ++i;
       continue;
     }

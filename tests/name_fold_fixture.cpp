@@ -2,16 +2,19 @@
 // can be held to the same rules. Win32 only; under Wine it asks Wine's
 // kernel32.
 //
-// usage: name_fold_fixture check FIXTURE
-//        name_fold_fixture write FIXTURE
+// usage: name_fold_fixture check CODEPAGE FIXTURE
+//        name_fold_fixture write CODEPAGE FIXTURE
 //
-// Both derive the table of FIXTURE from CompareStringA and LCMapStringA (the
+// Run under the Linux locale whose Windows locale has the ANSI code page
+// CODEPAGE (Wine takes both from LC_ALL). Both derive the table of FIXTURE
+// from CompareStringA and LCMapStringA (the
 // calls the library makes, with LOCALE_USER_DEFAULT and NORM_IGNORECASE) and
 // check that the table's rule gives the service's answers on every one- and
 // two-byte name, on three-byte names and on random names. check fails when
 // the committed table differs from the service; write writes it anew.
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -102,26 +105,49 @@ bool Report(const char* what, const std::vector<std::string>& lines) {
   return lines.empty();
 }
 
+// The rows other code pages' tables note: what is more than a change of
+// case, as Wine answers.
+std::array<const char*, 256> ObservedNotes(const FoldTable& table) {
+  std::array<const char*, 256> notes{};
+  for (int c = 1; c < 256; ++c) {
+    if (table[c].empty())
+      notes[c] = "ignored (seen under Wine)";
+    else if (table[c].size() > 1)
+      notes[c] = "equals two letters (seen under Wine)";
+  }
+  return notes;
+}
+
+std::string UserLocaleName() {
+  wchar_t wide[LOCALE_NAME_MAX_LENGTH] = {};
+  const int length = GetUserDefaultLocaleName(wide, LOCALE_NAME_MAX_LENGTH);
+  return std::string(wide, wide + (length > 0 ? length - 1 : 0));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3 || (std::strcmp(argv[1], "check") != 0 && std::strcmp(argv[1], "write") != 0)) {
-    std::fprintf(stderr, "usage: name_fold_fixture check|write FIXTURE\n");
+  if (argc != 4 || (std::strcmp(argv[1], "check") != 0 && std::strcmp(argv[1], "write") != 0)) {
+    std::fprintf(stderr, "usage: name_fold_fixture check|write CODEPAGE FIXTURE\n");
     return 2;
   }
   const bool write = std::strcmp(argv[1], "write") == 0;
-  const std::string path = argv[2];
-  // The table holds for code page 1252 only; the test prefix's user locale
-  // follows the environment's language.
-  if (GetACP() != 1252) {
-    std::printf("the ANSI code page is %u, not 1252: run with LC_ALL=C\n", GetACP());
+  const auto codePage = static_cast<UINT>(std::strtoul(argv[2], nullptr, 10));
+  const std::string path = argv[3];
+  // The test prefix's code page and user locale follow the environment's
+  // language.
+  if (GetACP() != codePage) {
+    std::printf("the ANSI code page is %u, not %u: run under a locale of code page %u\n", GetACP(),
+                codePage, codePage);
     return 1;
   }
   const FoldTable service = DeriveTable();
   bool ok = true;
   if (write) {
     FILE* out = std::fopen(path.c_str(), "wb");
-    const std::string text = FormatFoldTable(service, RowNotes());
+    const std::string text =
+        FormatFoldTable(service, codePage == 1252 ? RowNotes() : ObservedNotes(service), codePage,
+                        UserLocaleName());
     if (out == nullptr || std::fwrite(text.data(), 1, text.size(), out) != text.size()) {
       std::printf("cannot write %s\n", path.c_str());
       return 1;
@@ -142,7 +168,7 @@ int main(int argc, char** argv) {
       }
     }
   }
-  const std::vector<std::string> names = NamesToCompare();
+  const std::vector<std::string> names = NamesToCompare(ExpandingBytes(service));
   const auto folded = [&service](const std::string& name) { return FoldedName(service, name); };
   ok &= Report("table rule", GroupingDifferences(names, folded, ServiceKey, kMaxReports));
   ok &=

@@ -1,6 +1,8 @@
-// The portable comparison of 8-bit names against the table that the Win32
+// The portable comparison of 8-bit names against the tables that the Win32
 // program name_fold_fixture checks against the service. ctest runs this
-// program under a single-byte and under a UTF-8 locale.
+// program under a single-byte and under a UTF-8 locale, and under the locale
+// of each code page with a table of its own (INISECTIONS_FOLD_TABLE names
+// the table, INISECTIONS_EXPECT_CODEPAGE its code page).
 #include <gtest/gtest.h>
 #include <langinfo.h>
 #include <locale.h>
@@ -58,10 +60,22 @@ std::string ReportLines(const std::vector<std::string>& lines) {
   return text;
 }
 
+const char* FoldTablePath() {
+  const char* path = std::getenv("INISECTIONS_FOLD_TABLE");
+  return path != nullptr ? path : INISECTIONS_DEFAULT_FOLD_TABLE;
+}
+
+// Rows written for code page 1252 run only where it is the code page.
+bool Cp1252() { return GetACP() == 1252; }
+
 TEST(PortableNameComparison, RunsInTheLocaleAsked) {
   const char* asked = std::getenv("INISECTIONS_EXPECT_UTF8");
   if (asked == nullptr) GTEST_SKIP() << "no locale asked for";
   EXPECT_EQ(Utf8Locale(), std::strcmp(asked, "1") == 0);
+  const char* codePage = std::getenv("INISECTIONS_EXPECT_CODEPAGE");
+  if (codePage != nullptr) {
+    EXPECT_EQ(GetACP(), std::strtoul(codePage, nullptr, 10));
+  }
 }
 
 // Every one- and two-byte name, the three-byte names near the bytes that
@@ -70,10 +84,10 @@ TEST(PortableNameComparison, RunsInTheLocaleAsked) {
 TEST(PortableNameComparison, FoldsAsTheServiceTable) {
   FoldTable table;
   std::string error;
-  ASSERT_TRUE(ParseFoldTable(ReadFileBytes(INISECTIONS_FOLD_TABLE), table, error)) << error;
+  ASSERT_TRUE(ParseFoldTable(ReadFileBytes(FoldTablePath()), table, error)) << error;
   const bool utf8 = Utf8Locale();
   std::vector<std::string> names;
-  for (std::string& name : NamesToCompare())
+  for (std::string& name : NamesToCompare(ExpandingBytes(table)))
     if (!utf8 || !HoldsUtf8Character(name)) names.push_back(std::move(name));
   const auto folded = [&table](const std::string& name) { return FoldedName(table, name); };
   EXPECT_EQ(ReportLines(GroupingDifferences(names, folded, Key, kMaxReports)), "");
@@ -84,6 +98,7 @@ TEST(PortableNameComparison, FoldsAsTheServiceTable) {
 // UTF-8 as code page 1252, and the two never meet.
 TEST(PortableNameComparison, Utf8CharactersBesideCp1252Bytes) {
   if (!Utf8Locale()) GTEST_SKIP() << "not a UTF-8 locale";
+  if (!Cp1252()) GTEST_SKIP() << "rows for code page 1252";
   const struct {
     const char* name;
     std::string a, b;
@@ -113,6 +128,7 @@ TEST(PortableNameComparison, Utf8CharactersBesideCp1252Bytes) {
 // half the length reach the size where the key, with its closing zero, no
 // longer fits the merge's first buffer of 256 bytes.
 TEST(PortableNameComparison, KeysAroundTheFirstBufferSize) {
+  if (!Cp1252()) GTEST_SKIP() << "rows for code page 1252";
   const struct {
     std::size_t highBytes, asciiBytes, keySize;
   } kCases[] = {{127, 0, 255}, {127, 1, 256}, {128, 0, 257}};
@@ -158,7 +174,7 @@ TEST(PortableNameComparison, PlainNamesTakeTheTableWithTheServiceKey) {
       const bool plain = static_cast<unsigned char>(last) < 0x80 && last != '=' &&
                          name.find('=') == std::string::npos;
       EXPECT_EQ(keys.MakePlain(name), plain);
-      // Both test locales only make ASCII capitals small.
+      // Every code page's table only makes ASCII capitals small.
       EXPECT_EQ(inisections::FoldsAsAscii(name), plain);
       keys.Make(name);
       EXPECT_EQ(std::string(keys.Key()), ServiceKey(name));
@@ -168,6 +184,108 @@ TEST(PortableNameComparison, PlainNamesTakeTheTableWithTheServiceKey) {
   keys.Make("");
   EXPECT_EQ(keys.Key(), "");
   EXPECT_FALSE(keys.MakePlain(""));
+}
+
+// The code page each Linux locale name gives, as Wine chose it from LC_ALL
+// (GetACP under Wine 8, each name in a process of its own).
+TEST(PortableCodePage, ChosenFromTheLocaleNameAsWineChoosesIt) {
+  const struct {
+    const char* locale;
+    UINT codePage;
+  } kCases[] = {
+      {"C", 1252},
+      {"POSIX", 1252},
+      {"C.UTF-8", 1252},
+      {"en_US.UTF-8", 1252},
+      {"de_DE.UTF-8", 1252},
+      {"ru_RU.UTF-8", 1251},
+      {"ru_RU.KOI8-R", 1251},
+      {"ru_RU", 1251},
+      {"RU_ru", 1251},
+      {"ru-RU", 1251},
+      {"ru_RU@euro", 1251},
+      {"ru_RU@foo", 1251},
+      {"ru", 1251},
+      // Wine gives ru-UA no locale identifier of its own and falls back.
+      {"ru_UA.UTF-8", 1252},
+      {"ru_XX.UTF-8", 1252},
+      {"xx_YY.UTF-8", 1252},
+      {"pl_PL.UTF-8", 1250},
+      {"el_GR.UTF-8", 1253},
+      {"tr_TR.UTF-8", 1254},
+      {"he_IL.UTF-8", 1255},
+      {"ar_SA.UTF-8", 1256},
+      {"ar_EG", 1256},
+      {"ar", 1256},
+      {"lt_LT.UTF-8", 1257},
+      {"vi_VN.UTF-8", 1258},
+      {"th_TH.UTF-8", 874},
+      {"ja_JP.UTF-8", 932},
+      {"ja_JP.eucJP", 932},
+      {"zh_CN.UTF-8", 936},
+      {"zh_SG", 936},
+      {"zh_TW.UTF-8", 950},
+      {"zh_HK", 950},
+      {"ko_KR.UTF-8", 949},
+      {"mn_MN", 1251},
+      // Serbian and Azeri name their script in the modifier; without it
+      // there is no such Windows locale.
+      {"sr_RS.UTF-8", 1252},
+      {"sr_RS.UTF-8@latin", 1250},
+      {"sr_RS@cyrillic", 1251},
+      {"sr@latin", 1250},
+      {"az_AZ", 1252},
+      {"az_AZ@cyrillic", 1251},
+      {"uz_UZ@latin", 1254},
+      {"uz_UZ.UTF-8@cyrillic", 1251},
+      // Hindi's code page is UTF-8 (65001), which the portable build does
+      // not take.
+      {"hi_IN.UTF-8", 1252},
+      {"", 1252},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.locale);
+    EXPECT_EQ(inisections::CodePageOfLinuxLocale(c.locale), c.codePage);
+  }
+}
+
+// Letters that are a case pair in one code page and not in another, or two
+// letters in one, compared in the code page the process runs in. The
+// answers are the service's under Wine, in each code page's locale.
+TEST(PortableNameComparison, CodePageLetters) {
+  const struct {
+    const char* name;
+    UINT codePage;
+    std::string a, b;
+    bool equal;
+  } kCases[] = {
+      {"Cp1252SharpSAndYDiaeresis", 1252, "\xDF", "\xFF", false},
+      {"Cp1252YAcutePair", 1252, "\xDD", "\xFD", true},
+      {"Cp1252YenAndSuperscriptOne", 1252, "\xA5", "\xB9", false},
+      {"Cp1252AsciiI", 1252, "I", "i", true},
+      {"Cp1251YaPair", 1251, "\xDF", "\xFF", true},
+      {"Cp1251YaIsNotSs", 1251, "\xDF", "SS", false},
+      {"Cp1251YoPair", 1251, "\xA8", "\xB8", true},
+      {"Cp1250OgonekAPair", 1250, "\xA5", "\xB9", true},
+      {"Cp1250SharpSIsSs", 1250, "\xDF", "ss", true},
+      {"Cp1253FinalSigmaIsSigma", 1253, "\xF2", "\xD3", true},
+      {"Cp1253AlphaTonosPair", 1253, "\xA2", "\xDC", true},
+      {"Cp1254AsciiI", 1254, "I", "i", true},
+      {"Cp1254DottedAndDotless", 1254, "\xDD", "\xFD", false},
+      {"Cp1254DottedCapitalIsNotI", 1254, "\xDD", "i", false},
+      {"Cp1254DotlessIsNotI", 1254, "\xFD", "I", false},
+      {"Cp1257OSlashPair", 1257, "\xA8", "\xB8", true},
+      {"Cp1257SharpSIsSs", 1257, "\xDF", "SS", true},
+  };
+  int run = 0;
+  for (const auto& c : kCases) {
+    if (c.codePage != GetACP()) continue;
+    SCOPED_TRACE(c.name);
+    ++run;
+    EXPECT_EQ(Equal(c.a, c.b), c.equal);
+    EXPECT_EQ(Key(c.a) == Key(c.b), c.equal);
+  }
+  EXPECT_GT(run, 0);
 }
 
 }  // namespace

@@ -32,9 +32,12 @@ if [ ${#missing[@]} -gt 0 ]; then
   apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
-# A locale whose list separator is ";" for the separator tests.
-if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
-  if [ "$(id -u)" -eq 0 ]; then
-    localedef -i de_DE -f UTF-8 de_DE.UTF-8 || echo "note: could not make de_DE.UTF-8" >&2
+# The locales the tests run under: de_DE for the separator tests, and one
+# for each code page whose name comparison the tests hold to the service.
+for locale in de_DE pl_PL ru_RU el_GR tr_TR lt_LT; do
+  if ! locale -a 2>/dev/null | grep -qi "^${locale}\.utf-\?8$"; then
+    if [ "$(id -u)" -eq 0 ]; then
+      localedef -i "$locale" -f UTF-8 "$locale.UTF-8" || echo "note: could not make $locale.UTF-8" >&2
+    fi
   fi
-fi
+done

@@ -80,10 +80,14 @@ bool ParseFoldTable(std::string_view text, FoldTable& table, std::string& error)
   return true;
 }
 
-std::string FormatFoldTable(const FoldTable& table, const std::array<const char*, 256>& notes) {
+std::string FormatFoldTable(const FoldTable& table, const std::array<const char*, 256>& notes,
+                            unsigned codePage, const std::string& localeName) {
   std::string text =
       "# How CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, ...) compares\n"
-      "# 8-bit names in code page 1252, as the service answers under Wine.\n"
+      "# 8-bit names in code page " +
+      std::to_string(codePage) + ", as the service answers under Wine\n# (user locale " +
+      localeName +
+      ").\n"
       "# Written and checked by the Win32 test program name_fold_fixture\n"
       "# (tests/name_fold_fixture.cpp); the portable build folds by it.\n"
       "#\n"
@@ -104,21 +108,37 @@ std::string FoldedName(const FoldTable& table, std::string_view name) {
   return folded;
 }
 
-std::vector<std::string> NamesToCompare() {
+std::string ExpandingBytes(const FoldTable& table) {
+  std::array<bool, 256> folding{};
+  for (int c = 1; c < 256; ++c) {
+    if (table[c].size() == 1) continue;
+    folding[c] = true;
+    for (unsigned char b : table[c]) folding[b] = true;
+  }
+  std::string bytes;
+  for (int c = 1; c < 256; ++c)
+    if (folding[c]) bytes += static_cast<char>(c);
+  return bytes;
+}
+
+std::vector<std::string> NamesToCompare(std::string_view moreNear) {
+  std::string near(kNearBytes);
+  for (char c : moreNear)
+    if (near.find(c) == std::string::npos) near += c;
   std::vector<std::string> names;
   for (int a = 1; a < 256; ++a) {
     names.emplace_back(1, static_cast<char>(a));
     for (int b = 1; b < 256; ++b) names.push_back({static_cast<char>(a), static_cast<char>(b)});
   }
-  for (char a : kNearBytes)
-    for (char b : kNearBytes)
-      for (char c : kNearBytes) names.push_back({a, b, c});
+  for (char a : near)
+    for (char b : near)
+      for (char c : near) names.push_back({a, b, c});
   // Our own draws from the engine's plain output: its sequence is fixed by
   // the standard, so both builds see the same names.
   std::mt19937 random(kSeed);
   for (int i = 0; i < kShortRandomNames; ++i) {
     std::string name(4 + random() % 5, '\0');
-    for (char& c : name) c = kNearBytes[random() % kNearBytes.size()];
+    for (char& c : name) c = near[random() % near.size()];
     names.push_back(name);
   }
   for (int i = 0; i < kLongRandomNames; ++i) {

@@ -1,6 +1,6 @@
-// The committed record of how Windows compares 8-bit names in code page
-// 1252 (platform/cp1252_name_folds.txt), and the names both builds check it
-// on. The Win32 program name_fold_fixture derives the record from
+// The committed record of how Windows compares 8-bit names in a
+// single-byte code page (platform/cp<N>_name_folds.txt, one for each), and
+// the names both builds check it on. The Win32 program name_fold_fixture derives the record from
 // CompareStringA and LCMapStringA and checks it; the portable build folds by
 // it and its comparison is tested against it.
 #pragma once
@@ -23,7 +23,14 @@ using FoldTable = std::array<std::string, 256>;
 // error, when a row is missing or malformed.
 // A row may end in a note after "#"; FormatFoldTable writes notes[c] there.
 bool ParseFoldTable(std::string_view text, FoldTable& table, std::string& error);
-std::string FormatFoldTable(const FoldTable& table, const std::array<const char*, 256>& notes);
+// The header names the code page and the Windows locale it was derived in.
+std::string FormatFoldTable(const FoldTable& table, const std::array<const char*, 256>& notes,
+                            unsigned codePage, const std::string& localeName);
+
+// The bytes where a table does more than change a letter's case: each byte
+// whose row is empty or longer than one byte, and the bytes of that row.
+// Every one- and two-byte name covers the rest.
+std::string ExpandingBytes(const FoldTable& table);
 
 // The record's rule: two names are equal exactly when their bytes, each
 // replaced by its row, spell the same string.
@@ -32,8 +39,9 @@ std::string FoldedName(const FoldTable& table, std::string_view name);
 // Every name of one and of two bytes, every three-byte name over bytes that
 // fold in some way or stand near one that does, and seeded random names,
 // short ones over those bytes (so that equal names meet) and long ones over
-// all bytes.
-std::vector<std::string> NamesToCompare();
+// all bytes. The bytes of moreNear join those that three-byte and short
+// random names are made of.
+std::vector<std::string> NamesToCompare(std::string_view moreNear = {});
 
 using NameKeyFunction = std::function<std::string(const std::string&)>;
 using NameCompareFunction = std::function<bool(const std::string&, const std::string&)>;

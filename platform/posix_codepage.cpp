@@ -1,0 +1,117 @@
+// The ANSI code page of the portable build, chosen once as Wine chooses it
+// from the environment: the Linux locale of LC_CTYPE names a Windows locale,
+// and that locale's ANSI code page is the answer. INISECTIONS_CODEPAGE, a
+// number, names a code page outright for a host that wants the answers of
+// another Windows; only the code pages below are taken.
+#include <locale.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/locale_code_pages.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr UINT kDefaultCodePage = 1252;
+
+bool isKnownCodePage(unsigned long codePage) {
+  switch (codePage) {
+    case 874:
+    case 932:
+    case 936:
+    case 949:
+    case 950:
+      return true;
+    default:
+      return codePage >= 1250 && codePage <= 1258;
+  }
+}
+
+// Reads the environment as newlocale(..., "") does, once per load; only a
+// host changing its environment at that moment could race with it.
+const char* variable(const char* name) {
+  return std::getenv(name);  // NOLINT(concurrency-mt-unsafe)
+}
+
+// The override, when it is all digits and a known code page; else 0.
+UINT codePageFromOverride() {
+  const char* text = variable("INISECTIONS_CODEPAGE");
+  if (text == nullptr || *text == '\0' || std::strlen(text) > 5) return 0;
+  for (const char* p = text; *p != '\0'; ++p)
+    if (*p < '0' || *p > '9') return 0;
+  const unsigned long codePage = std::strtoul(text, nullptr, 10);
+  return isKnownCodePage(codePage) ? static_cast<UINT>(codePage) : 0;
+}
+
+const char* nonEmptyVariable(const char* name) {
+  const char* value = variable(name);
+  return value != nullptr && *value != '\0' ? value : nullptr;
+}
+
+// The name of the Linux locale that Wine reads the code page from. Wine
+// takes LC_CTYPE as the C library resolves it; when that locale is not
+// installed it reads C, and then takes LC_ALL at its word, installed or not.
+// So an uninstalled LANG=ru_RU.UTF-8 gives 1252, an uninstalled
+// LC_ALL=ru_RU.UTF-8 gives 1251.
+std::string ctypeLocaleName() {
+  if (const char* all = nonEmptyVariable("LC_ALL")) return all;
+  const char* name = nonEmptyVariable("LC_CTYPE");
+  if (name == nullptr) name = nonEmptyVariable("LANG");
+  if (name == nullptr) return "C";
+  locale_t probe = newlocale(LC_CTYPE_MASK, name, static_cast<locale_t>(0));
+  if (probe == static_cast<locale_t>(0)) return "C";
+  freelocale(probe);
+  return name;
+}
+
+std::string lowerCase(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+UINT codePageOfWindowsLocale(const std::string& name) {
+  for (const auto& locale : inisections::kLocaleCodePages)
+    if (name == locale.name) return locale.codePage;
+  return 0;
+}
+
+UINT chooseCodePage() {
+  if (const UINT codePage = codePageFromOverride()) return codePage;
+  return inisections::CodePageOfLinuxLocale(ctypeLocaleName().c_str());
+}
+
+}  // namespace
+
+// language[_TERRITORY][.codeset][@modifier] names the Windows locale
+// language[-Script][-TERRITORY], where the modifiers latin and cyrillic give
+// the script and Wine drops any other (ru_RU@euro is ru-RU). Letter case
+// does not matter, and "-" serves as "_" does. C, POSIX and a name that
+// names no Windows locale of a known code page give 1252.
+UINT inisections::CodePageOfLinuxLocale(const char* linuxName) {
+  const std::string name = lowerCase(linuxName);
+  const std::size_t modifierAt = name.find('@');
+  const std::string modifier =
+      modifierAt == std::string::npos ? std::string() : name.substr(modifierAt + 1);
+  const std::string base = name.substr(0, std::min(name.find('.'), modifierAt));
+  const std::size_t territoryAt = base.find_first_of("_-");
+  const std::string language = base.substr(0, territoryAt);
+  std::string windowsName = language;
+  if (modifier == "latin") windowsName += "-latn";
+  if (modifier == "cyrillic") windowsName += "-cyrl";
+  if (territoryAt != std::string::npos) windowsName += "-" + base.substr(territoryAt + 1);
+  const UINT codePage = codePageOfWindowsLocale(windowsName);
+  return codePage != 0 ? codePage : kDefaultCodePage;
+}
+
+extern "C" {
+
+UINT GetACP() {
+  static const UINT codePage = chooseCodePage();
+  return codePage;
+}
+
+}  // extern "C"

@@ -1,0 +1,103 @@
+// Key names of 8-bit files merged as the service merges them in the ANSI
+// code page of the locale the test runs under, through the built plug-in.
+// ctest runs the program once per locale; INISECTIONS_TEST_CODEPAGE names
+// the code page that locale gives, and only its rows run. The answers are
+// the DLL's under Wine with LC_ALL set so (the row for 1251 was also seen on
+// Windows), and both builds run the same rows.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "host/plugin.h"
+#include "platform/platform.h"
+#include "plugin/Orv_Header.h"
+#include "tests/support/test_files.h"
+
+namespace {
+
+using ValuesFn = HGLOBAL(WINAPI*)(const THostContext*, const char*, const char*);
+
+const THostContext kHost{0, 7, 1, {}};
+
+unsigned CodePageAsked() {
+  const char* asked = std::getenv("INISECTIONS_TEST_CODEPAGE");
+  return asked == nullptr ? 0 : static_cast<unsigned>(std::strtoul(asked, nullptr, 10));
+}
+
+struct Row {
+  const char* name;
+  unsigned codePage;
+  const char* lines;   // the section [s], CR+LF line ends
+  const char* answer;  // items joined by "|", the list separator
+};
+
+// Each pair of bytes is a case pair in one code page and two letters, or no
+// letters, in another; 1252 gives the other side of every row.
+constexpr Row kRows[] = {
+    {"Cp1252SharpSAndYDiaeresis", 1252, "\xDF=1\r\n\xFF=2\r\n", "\xDF=1|\xFF=2"},
+    {"Cp1252YAcutePair", 1252, "\xDD=1\r\n\xFD=2\r\n", "\xFD=2"},
+    {"Cp1252YenAndSuperscriptOne", 1252, "\xA5=1\r\n\xB9=2\r\n", "\xA5=1|\xB9=2"},
+    {"Cp1252CentAndUDiaeresis", 1252, "\xA2=1\r\n\xDC=2\r\n", "\xA2=1|\xDC=2"},
+    {"Cp1252DiaeresisAndCedilla", 1252, "\xA8=1\r\n\xB8=2\r\n", "\xA8=1|\xB8=2"},
+    {"Cp1252AsciiI", 1252, "I=1\r\ni=2\r\n", "i=1"},
+
+    {"Cp1251YaPair", 1251, "\xDF=1\r\n\xFF=2\r\n", "\xFF=2"},
+    {"Cp1251YoPair", 1251, "\xA8=1\r\n\xB8=2\r\n", "\xB8=2"},
+    {"Cp1251YaIsNotSs", 1251, "\xDF=1\r\nSS=2\r\n", "\xDF=1|SS=2"},
+    {"Cp1251EPairAfterAscii", 1251, "k\xDD=1\r\nK\xFD=2\r\n", "K\xFD=2"},
+
+    {"Cp1250OgonekAPair", 1250, "\xA5=1\r\n\xB9=2\r\n", "\xB9=2"},
+    {"Cp1250SharpSIsSs", 1250, "\xDF=1\r\nss=2\r\n", "ss=2"},
+    {"Cp1250YAcutePair", 1250, "\xDD=1\r\n\xFD=2\r\n", "\xFD=2"},
+
+    {"Cp1253AlphaTonosPair", 1253, "\xA2=1\r\n\xDC=2\r\n", "\xDC=2"},
+    {"Cp1253FinalSigmaIsSigma", 1253, "\xD3=1\r\n\xF2=2\r\n\xF3=3\r\n", "\xF3=3"},
+
+    // Wine folds I with i under tr-TR as under en-US, and the dotted capital
+    // and the dotless small letter are letters of their own.
+    {"Cp1254AsciiI", 1254, "I=1\r\ni=2\r\n", "i=1"},
+    {"Cp1254DottedAndDotless", 1254, "\xDD=1\r\n\xFD=2\r\n", "\xDD=1|\xFD=2"},
+    {"Cp1254DottedCapitalIsNotI", 1254, "\xDD=1\r\ni=2\r\n", "\xDD=1|i=2"},
+    {"Cp1254GBrevePair", 1254, "\xD0=1\r\n\xF0=2\r\n", "\xF0=2"},
+
+    {"Cp1257OSlashPair", 1257, "\xA8=1\r\n\xB8=2\r\n", "\xB8=2"},
+    {"Cp1257SharpSIsSs", 1257, "\xDF=1\r\nSS=2\r\n", "SS=2"},
+};
+
+// The list separator of each code page's test locale, as Wine gives it
+// (en-US, pl-PL, ru-RU, el-GR, tr-TR, lt-LT); the override keeps C's.
+char Separator(unsigned codePage) {
+  if (std::getenv("INISECTIONS_CODEPAGE") != nullptr) return ',';
+  return codePage == 1252 ? ',' : ';';
+}
+
+std::string Literal(const std::string& items, char separator) {
+  std::string literal = "[\"";
+  for (char c : items)
+    literal += c == '|' ? std::string("\"") + separator + "\"" : std::string(1, c);
+  return literal + "\"]";
+}
+
+TEST(CodePage, RowsOfTheLocaleAsked) {
+  const unsigned codePage = CodePageAsked();
+  if (codePage == 0) GTEST_SKIP() << "no code page asked for";
+  std::string error;
+  auto plugin = Plugin::Load(INISECTIONS_LIBRARY, error);
+  ASSERT_NE(plugin, nullptr) << error;
+  auto values = reinterpret_cast<ValuesFn>(plugin->Function("GetSectionValues"));
+  ASSERT_NE(values, nullptr);
+  int run = 0;
+  for (const Row& row : kRows) {
+    if (row.codePage != codePage) continue;
+    SCOPED_TRACE(row.name);
+    ++run;
+    const TempFile ini(std::string("[s]\r\n") + row.lines);
+    EXPECT_EQ(plugin->TakeResult(values(&kHost, ini.path().c_str(), "s")),
+              Literal(row.answer, Separator(codePage)));
+  }
+  EXPECT_GT(run, 0) << "no rows for code page " << codePage;
+}
+
+}  // namespace
