@@ -2,7 +2,8 @@
 # The portable library's dynamic symbols are exactly the functions the
 # public header declares, each under the version node INISECTIONS_0. The
 # declarations come from the header as the C compiler reads it on this
-# platform, the exports from nm.
+# platform, the exports from nm (binutils': llvm-nm may lack
+# --with-symbol-versions).
 #
 #   exports_test.sh LIBRARY HEADER CC [NM]
 set -euo pipefail
