@@ -13,8 +13,11 @@ inline std::string SystemErrorText(DWORD code) {
       nullptr, code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
   std::string words(text != nullptr ? text : "", text != nullptr ? length : 0);
   if (text != nullptr) LocalFree(text);
-  // The messages end with a full stop and CR LF; some hold "%1" for a file
-  // name, which reads as well without it.
+  // Some messages hold "%1" for the file's name ("%1 is not a valid Win32
+  // application"), which the caller gives before them; the messages end
+  // with a full stop and CR LF.
+  for (std::size_t at = words.find("%1"); at != std::string::npos; at = words.find("%1", at))
+    words.replace(at, 2, "the file");
   while (!words.empty() && (words.back() == '\n' || words.back() == '\r' || words.back() == ' ' ||
                             words.back() == '.'))
     words.pop_back();
