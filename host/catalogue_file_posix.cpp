@@ -3,7 +3,9 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -18,6 +20,8 @@ constexpr char kType[] = "DLL_HEADER";
 constexpr std::uint64_t kMaxTableBytes = 1 << 20;
 constexpr std::uint32_t kSectionNoBits = 8;
 constexpr std::uint16_t kFirstReservedIndex = 0xFF00;
+constexpr std::uint16_t kSharedObject = 3;
+constexpr std::size_t kTypeField = 16;
 
 // Bounds-checked reads from a file, no byte outside it taken.
 class FileBytes {
@@ -81,25 +85,41 @@ bool sameId(const std::string& a, const std::string& b) {
   return true;
 }
 
-bool findSection(const FileBytes& file, std::string& section, std::string& error) {
-  std::string header;
+// The ELF header of a shared library, or what the file is instead.
+bool readLibraryHeader(const FileBytes& file, std::uint64_t fileSize, std::string& header,
+                       std::string& error) {
+  if (fileSize == 0) {
+    error = "an empty file, not a plug-in library";
+    return false;
+  }
   if (!file.Read(0, 16, header) || header.compare(0, 4,
                                                   "\x7F"
                                                   "ELF") != 0) {
-    error = "not an ELF file";
+    error = "not a plug-in library: not an ELF file";
     return false;
   }
   const unsigned char elfClass = static_cast<unsigned char>(header[4]);
   const unsigned char elfData = static_cast<unsigned char>(header[5]);
   if ((elfClass != 1 && elfClass != 2) || (elfData != 1 && elfData != 2)) {
-    error = "unknown ELF class or byte order";
+    error = "not a plug-in library: unknown ELF class or byte order";
     return false;
   }
   const Layout& layout = elfClass == 1 ? kElf32 : kElf64;
   if (!file.Read(0, layout.headerSize, header)) {
-    error = "ELF header is cut short";
+    error = "not a plug-in library: ELF header is cut short";
     return false;
   }
+  if (Fields(header, elfData == 2).Get(kTypeField, 2) != kSharedObject) {
+    error = "not a plug-in library: an ELF file, but not a shared library";
+    return false;
+  }
+  return true;
+}
+
+bool findSection(const FileBytes& file, const std::string& header, std::string& section,
+                 std::string& error) {
+  const unsigned char elfData = static_cast<unsigned char>(header[5]);
+  const Layout& layout = header[4] == 1 ? kElf32 : kElf64;
   const Fields fields(header, elfData == 2);
   const std::uint64_t tableOffset = fields.Get(layout.shoff, layout.word);
   const std::uint64_t entrySize = fields.Get(layout.shentsize, 2);
@@ -173,12 +193,18 @@ bool readDirectory(const std::string& section,
   return true;
 }
 
+// A library's catalogue entries, or why it has none.
 class SectionCatalogueFile : public CatalogueFile {
  public:
-  explicit SectionCatalogueFile(std::vector<std::pair<std::string, std::string>> entries)
-      : entries_(std::move(entries)) {}
+  SectionCatalogueFile(std::vector<std::pair<std::string, std::string>> entries,
+                       std::string unreadable)
+      : entries_(std::move(entries)), unreadable_(std::move(unreadable)) {}
 
   std::optional<std::string> Entry(const std::string& id, std::string& error) const override {
+    if (!unreadable_.empty()) {
+      error = unreadable_;
+      return std::nullopt;
+    }
     for (const auto& entry : entries_)
       if (sameId(entry.first, id)) return entry.second;
     error = "no entry " + id + " in the " + kSectionName + " section";
@@ -187,26 +213,55 @@ class SectionCatalogueFile : public CatalogueFile {
 
  private:
   std::vector<std::pair<std::string, std::string>> entries_;
+  std::string unreadable_;
 };
+
+// What stands at path instead of a file, in words.
+std::string notAFile(const std::string& path, int openError, const struct stat* status) {
+  if (status == nullptr) {
+    if (openError == ENOENT || openError == ENOTDIR) return path + ": no such file";
+    // The host reads plug-in files from its one thread.
+    return path +
+           ": cannot be opened: " + std::strerror(openError);  // NOLINT(concurrency-mt-unsafe)
+  }
+  if (S_ISDIR(status->st_mode)) return path + ": a directory, not a plug-in library";
+  if (S_ISCHR(status->st_mode) || S_ISBLK(status->st_mode))
+    return path + ": a device, not a plug-in library";
+  return path + ": not a regular file, not a plug-in library";
+}
 
 }  // namespace
 
 std::unique_ptr<CatalogueFile> CatalogueFile::Open(const std::string& path, std::string& error) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  struct stat status;
-  if (fd < 0 || fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-    if (fd >= 0) close(fd);
-    error = "cannot open " + path + " as a regular file";
+  // Non-blocking, so that a FIFO named here does not wait for a writer.
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    error = notAFile(path, errno, nullptr);
     return nullptr;
   }
-  std::string section;
-  const bool found =
-      findSection(FileBytes(fd, static_cast<std::uint64_t>(status.st_size)), section, error);
-  close(fd);
-  std::vector<std::pair<std::string, std::string>> entries;
-  if (!found || !readDirectory(section, entries, error)) {
+  struct stat status;
+  const bool known = fstat(fd, &status) == 0;
+  const int statError = errno;
+  if (!known || !S_ISREG(status.st_mode)) {
+    close(fd);
+    error = notAFile(path, statError, known ? &status : nullptr);
+    return nullptr;
+  }
+  const FileBytes file(fd, static_cast<std::uint64_t>(status.st_size));
+  std::string header;
+  if (!readLibraryHeader(file, static_cast<std::uint64_t>(status.st_size), header, error)) {
+    close(fd);
     error = path + ": " + error;
     return nullptr;
   }
-  return std::make_unique<SectionCatalogueFile>(std::move(entries));
+  std::string section;
+  std::vector<std::pair<std::string, std::string>> entries;
+  const bool found = findSection(file, header, section, error);
+  close(fd);
+  if (!found || !readDirectory(section, entries, error)) {
+    entries.clear();
+  } else {
+    error.clear();
+  }
+  return std::make_unique<SectionCatalogueFile>(std::move(entries), std::move(error));
 }

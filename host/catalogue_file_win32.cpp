@@ -1,6 +1,7 @@
 #include <cstdlib>
 
 #include "host/catalogue_file.h"
+#include "host/system_error_win32.h"
 #include "platform/platform.h"
 
 namespace {
@@ -28,7 +29,7 @@ class ResourceCatalogueFile : public CatalogueFile {
     HGLOBAL loaded = LoadResource(module_, resource);
     const void* bytes = loaded ? LockResource(loaded) : nullptr;
     if (bytes == nullptr) {
-      error = "cannot load resource " + id + " (error " + std::to_string(GetLastError()) + ")";
+      error = "cannot load resource " + id + ": " + SystemErrorText(GetLastError());
       return std::nullopt;
     }
     return std::string(static_cast<const char*>(bytes), size);
@@ -41,11 +42,23 @@ class ResourceCatalogueFile : public CatalogueFile {
 }  // namespace
 
 std::unique_ptr<CatalogueFile> CatalogueFile::Open(const std::string& path, std::string& error) {
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    const DWORD code = GetLastError();
+    error = code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND
+                ? path + ": no such file"
+                : path + ": cannot be opened: " + SystemErrorText(code);
+    return nullptr;
+  }
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    error = path + ": a directory, not a plug-in library";
+    return nullptr;
+  }
   // As a data file the DLL is mapped for its resources only: no DllMain, no
-  // imports resolved.
+  // imports resolved. Windows refuses here what is no DLL.
   HMODULE module = LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
   if (module == nullptr) {
-    error = "cannot open " + path + " (error " + std::to_string(GetLastError()) + ")";
+    error = path + ": not a plug-in library: " + SystemErrorText(GetLastError());
     return nullptr;
   }
   return std::make_unique<ResourceCatalogueFile>(module);

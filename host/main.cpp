@@ -1,14 +1,15 @@
 // inisections-host: loads the plug-in as the script host does, calls one of
 // its functions and shows the answer.
 #include <cstdio>
-#include <cstring>
-#include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "host/catalogue.h"
 #include "host/catalogue_file.h"
+#include "host/command_line.h"
+#include "host/file_note.h"
 #include "host/list_items.h"
 #include "host/plugin.h"
 #include "platform/platform.h"
@@ -21,137 +22,86 @@ constexpr int kExitNullHandle = 3;
 constexpr int kExitLoad = 4;
 constexpr int kExitCatalogue = 5;
 
-const char kUsage[] =
-    "usage: inisections-host [--raw] [--plugin PATH] names FILE\n"
-    "       inisections-host [--raw] [--plugin PATH] values FILE SECTION\n"
-    "       inisections-host [--raw] [--plugin PATH] values --null-section FILE\n"
-    "       inisections-host catalogue PLUGIN\n"
-    "       inisections-host --help | -h | --version\n"
-    "  --raw           print exactly the result text and one newline\n"
-    "  --plugin PATH   the plug-in to load (default: the one beside this program)\n"
-    "  --null-section  pass a null section pointer\n"
-    "  -h, --help      print this help and exit\n"
-    "  --version       print the version and exit\n"
-    "exit: 2 bad command line, 3 null result, 4 plug-in not loaded or export missing,\n"
-    "      5 function catalogue missing, malformed or not listing the function\n";
+// What the host passes each function, and so what the catalogue must list.
+struct FunctionCall {
+  const char* name;
+  const char* arguments;
+};
+constexpr FunctionCall kNamesCall = {"GetSectionNames", "AS"};
+constexpr FunctionCall kValuesCall = {"GetSectionValues", "ASS"};
 
-// Asked for, the usage goes to standard output; after a bad command line,
-// to standard error.
-int usage(std::FILE* stream, int status) {
-  std::fputs(kUsage, stream);
+using NamesFn = HGLOBAL(WINAPI*)(const THostContext*, const char*);
+using ValuesFn = HGLOBAL(WINAPI*)(const THostContext*, const char*, const char*);
+
+int fail(int status, const std::string& message) {
+  std::fprintf(stderr, "inisections-host: %s\n", message.c_str());
   return status;
 }
 
-int version() {
-  std::printf("inisections-host %s\n", INISECTIONS_VERSION);
-  return 0;
-}
-
-enum class Parsed { kRun, kHelp, kVersion, kBad };
-
-struct Command {
-  bool raw = false;
-  bool nullSection = false;
-  std::string plugin;
-  std::string function;
-  std::vector<std::string> arguments;
-};
-
-// --help, -h and --version answer whatever else the command line holds,
-// as command-line programs do; the first of them counts.
-Parsed parse(int argc, char** argv, Command& command) {
-  std::vector<std::string> words;
-  bool bad = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string word = argv[i];
-    if (word == "--help" || word == "-h") {
-      return Parsed::kHelp;
-    } else if (word == "--version") {
-      return Parsed::kVersion;
-    } else if (bad) {
-      continue;
-    } else if (word == "--raw") {
-      command.raw = true;
-    } else if (word == "--null-section") {
-      command.nullSection = true;
-    } else if (word == "--plugin") {
-      if (i + 1 < argc) {
-        command.plugin = argv[++i];
-      } else {
-        bad = true;
-      }
-    } else if (word.rfind("--", 0) == 0) {
-      bad = true;
-    } else {
-      words.push_back(word);
-    }
-  }
-  if (bad || words.empty()) return Parsed::kBad;
-  const std::string verb = words.front();
-  command.arguments.assign(words.begin() + 1, words.end());
-  if (verb == "catalogue" && command.arguments.size() == 1 && !command.nullSection &&
-      !command.raw && command.plugin.empty()) {
-    command.function.clear();
-  } else if (verb == "names" && command.arguments.size() == 1 && !command.nullSection) {
-    command.function = "GetSectionNames";
-  } else if (verb == "values" && command.arguments.size() == (command.nullSection ? 1u : 2u)) {
-    command.function = "GetSectionValues";
-  } else {
-    return Parsed::kBad;
-  }
-  return Parsed::kRun;
-}
-
 // The catalogue read from the file as data: nothing in the file runs.
-std::optional<Catalogue> readCatalogue(const std::string& path, std::string& error) {
-  const auto file = CatalogueFile::Open(path, error);
-  if (!file) {
-    error = "cannot read the function catalogue: " + error;
-    return std::nullopt;
-  }
-  std::string why;
-  const auto nameList = file->Entry("#1", why);
+std::optional<Catalogue> readCatalogue(const CatalogueFile& file, const std::string& path,
+                                       std::string& error) {
+  const auto nameList = file.Entry("#1", error);
   if (!nameList) {
-    error = path + " has no function catalogue: " + why;
+    error = path + ": cannot read the function catalogue: " + error;
     return std::nullopt;
   }
   auto catalogue = ParseCatalogue(
-      *nameList, [&](const std::string& id, std::string& e) { return file->Entry(id, e); }, error);
+      *nameList, [&](const std::string& id, std::string& e) { return file.Entry(id, e); }, error);
   if (!catalogue) error = path + ": malformed function catalogue: " + error;
   return catalogue;
 }
 
+void showHelp(const std::string& help) {
+  // Help lines end with CR LF; each is shown on a line of its own.
+  std::string line;
+  auto showLine = [&line] {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::printf("%s%s\n", line.empty() ? "" : "    ", line.c_str());
+    line.clear();
+  };
+  for (const char c : help) {
+    if (c == '\n') {
+      showLine();
+    } else {
+      line += c;
+    }
+  }
+  if (!line.empty()) showLine();
+}
+
 int listCatalogue(const std::string& path) {
   std::string error;
-  const auto catalogue = readCatalogue(path, error);
-  if (!catalogue) {
-    std::fprintf(stderr, "inisections-host: %s\n", error.c_str());
-    return kExitCatalogue;
-  }
+  const auto file = CatalogueFile::Open(path, error);
+  if (!file) return fail(kExitLoad, error);
+  const auto catalogue = readCatalogue(*file, path, error);
+  if (!catalogue) return fail(kExitCatalogue, error);
   for (const CatalogueFunction& function : catalogue->functions) {
     std::printf("%s  result %s  arguments %s\n", function.name.c_str(), function.result.c_str(),
                 function.arguments.c_str());
-    // Help lines end with CR LF; each is shown on a line of its own.
-    std::string line;
-    auto showLine = [&line] {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      std::printf("%s%s\n", line.empty() ? "" : "    ", line.c_str());
-      line.clear();
-    };
-    for (const char c : function.help) {
-      if (c == '\n') {
-        showLine();
-      } else {
-        line += c;
-      }
-    }
-    if (!line.empty()) showLine();
+    showHelp(function.help);
   }
   return 0;
 }
 
-using NamesFn = HGLOBAL(WINAPI*)(const THostContext*, const char*);
-using ValuesFn = HGLOBAL(WINAPI*)(const THostContext*, const char*, const char*);
+// The plug-in file named, or the first default one that is a plug-in
+// library; when there is none, the message names each place tried and why
+// it failed.
+std::unique_ptr<CatalogueFile> openPlugin(const std::optional<std::string>& named,
+                                          std::string& path, std::string& error) {
+  if (named) {
+    path = *named;
+    return CatalogueFile::Open(path, error);
+  }
+  std::string tried;
+  for (const std::string& candidate : Plugin::DefaultPaths()) {
+    path = candidate;
+    if (auto file = CatalogueFile::Open(path, error)) return file;
+    tried += "\n  " + error;
+  }
+  error = "found no plug-in library; tried:" + tried + "\nName one with --plugin PATH.";
+  return nullptr;
+}
 
 void show(const std::string& text) {
   std::printf("%s\n", text.c_str());
@@ -164,78 +114,74 @@ void show(const std::string& text) {
   for (const std::string& item : *items) std::printf("  %s\n", item.c_str());
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  Command command;
-  switch (parse(argc, argv, command)) {
-    case Parsed::kHelp:
-      return usage(stdout, 0);
-    case Parsed::kVersion:
-      return version();
-    case Parsed::kBad:
-      return usage(stderr, kExitUsage);
-    case Parsed::kRun:
-      break;
-  }
-  if (command.function.empty()) return listCatalogue(command.arguments[0]);
-
+int callFunction(const Command& command) {
+  const FunctionCall& call = command.verb == Verb::kNames ? kNamesCall : kValuesCall;
+  std::string path;
   std::string error;
-  const std::string path = command.plugin.empty() ? Plugin::DefaultPath() : command.plugin;
   // Loading the plug-in runs its start-up code, so a host reads the
   // catalogue first, as data, and loads only a plug-in that lists the
-  // function. A file that cannot be opened at all is one that cannot be
-  // loaded.
-  if (!std::ifstream(path, std::ios::binary)) {
-    std::fprintf(stderr, "inisections-host: cannot load %s: the file cannot be opened\n",
-                 path.c_str());
-    return kExitLoad;
-  }
-  const bool names = command.function == "GetSectionNames";
-  const std::optional<Catalogue> catalogue = readCatalogue(path, error);
-  const CatalogueFunction* listed = catalogue ? catalogue->Find(command.function) : nullptr;
-  if (listed == nullptr || listed->result != "S" || listed->arguments != (names ? "AS" : "ASS")) {
-    if (catalogue) {
-      error = path + ": the function catalogue does not list " + command.function +
-              " with result S and arguments " + (names ? "AS" : "ASS");
-    }
-    std::fprintf(stderr, "inisections-host: %s\n", error.c_str());
-    return kExitCatalogue;
+  // function.
+  const auto file = openPlugin(command.plugin, path, error);
+  if (!file) return fail(kExitLoad, error);
+  const std::optional<Catalogue> catalogue = readCatalogue(*file, path, error);
+  if (!catalogue) return fail(kExitCatalogue, error);
+  const CatalogueFunction* listed = catalogue->Find(call.name);
+  if (listed == nullptr || listed->result != "S" || listed->arguments != call.arguments) {
+    return fail(kExitCatalogue, path + ": the function catalogue does not list " + call.name +
+                                    " with result S and arguments " + call.arguments);
   }
   const auto plugin = Plugin::Load(path, error);
-  if (!plugin) {
-    std::fprintf(stderr, "inisections-host: %s\n", error.c_str());
-    return kExitLoad;
-  }
-  void* function = plugin->Function(command.function.c_str());
-  if (function == nullptr) {
-    std::fprintf(stderr, "inisections-host: %s does not export %s\n", path.c_str(),
-                 command.function.c_str());
-    return kExitLoad;
-  }
+  if (!plugin) return fail(kExitLoad, error);
+  void* function = plugin->Function(call.name);
+  if (function == nullptr) return fail(kExitLoad, path + " does not export " + call.name);
 
   THostContext context{};
   context.HostWord = 1;
   context.HostByte = 1;
-  const char* file = command.arguments[0].c_str();
+  const std::string& inifile = command.operands[0];
   void* handle;
-  if (command.function == "GetSectionNames") {
-    handle = reinterpret_cast<NamesFn>(function)(&context, file);
+  if (command.verb == Verb::kNames) {
+    handle = reinterpret_cast<NamesFn>(function)(&context, inifile.c_str());
   } else {
-    const char* section = command.nullSection ? nullptr : command.arguments[1].c_str();
-    handle = reinterpret_cast<ValuesFn>(function)(&context, file, section);
+    const char* section = command.nullSection ? nullptr : command.operands[1].c_str();
+    handle = reinterpret_cast<ValuesFn>(function)(&context, inifile.c_str(), section);
   }
 
   const auto text = plugin->TakeResult(handle);
-  if (!text) {
-    if (!command.raw) std::fprintf(stderr, "inisections-host: null result handle\n");
-    return kExitNullHandle;
-  }
+  if (!text) return command.raw ? kExitNullHandle : fail(kExitNullHandle, "null result handle");
   if (command.raw) {
     std::fwrite(text->data(), 1, text->size(), stdout);
     std::fputc('\n', stdout);
   } else {
     show(*text);
   }
+  // The answer first, then the note, in this order on a shared terminal.
+  std::fflush(stdout);
+  if (*text == "[]") {
+    if (const auto note = UnreadableFileNote(inifile))
+      std::fprintf(stderr, "inisections-host: note: '%s' %s\n", inifile.c_str(), note->c_str());
+  }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  switch (line.outcome) {
+    case CommandLine::Outcome::kHelp:
+      std::fputs(kUsage, stdout);
+      return 0;
+    case CommandLine::Outcome::kVersion:
+      std::printf("inisections-host %s\n", INISECTIONS_VERSION);
+      return 0;
+    case CommandLine::Outcome::kBad:
+      std::fprintf(stderr, "inisections-host: %s\nTry 'inisections-host --help'.\n",
+                   line.error.c_str());
+      return kExitUsage;
+    case CommandLine::Outcome::kRun:
+      break;
+  }
+  if (line.command.verb == Verb::kCatalogue) return listCatalogue(line.command.operands[0]);
+  return callFunction(line.command);
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class Plugin {
  public:
@@ -12,8 +13,10 @@ class Plugin {
 
   // nullptr and a message in error when the file cannot be loaded.
   static std::unique_ptr<Plugin> Load(const std::string& path, std::string& error);
-  // The plug-in file the host uses when none is named: beside the host.
-  static std::string DefaultPath();
+  // The plug-in files the host tries, in order, when none is named: beside
+  // itself, as in a build tree, then where the install put the library
+  // beside the program's folder.
+  static std::vector<std::string> DefaultPaths();
 
   virtual void* Function(const char* name) = 0;
 

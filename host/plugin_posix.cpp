@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <vector>
 
 #include "host/plugin.h"
 
@@ -59,19 +60,21 @@ std::unique_ptr<Plugin> Plugin::Load(const std::string& path, std::string& error
   return std::make_unique<PosixPlugin>(module);
 }
 
-std::string Plugin::DefaultPath() {
+// The build names the library by its soname, which a runtime-only install
+// also has, and the library folder relative to the program's folder, so an
+// install under any prefix and libdir (lib, lib64, lib/x86_64-linux-gnu)
+// finds its own library.
+std::vector<std::string> Plugin::DefaultPaths() {
   char self[4096];
   const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
   std::string path(self, length > 0 ? static_cast<std::size_t>(length) : 0);
   const std::size_t slash = path.find_last_of('/');
   const std::string directory =
       slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
-  // Beside the host in a build tree; in ../lib where the host is installed
-  // in bin/.
-  const std::string beside = directory + "libinisections.so";
-  const std::string installed = directory + "../lib/libinisections.so";
-  return access(beside.c_str(), F_OK) != 0 && access(installed.c_str(), F_OK) == 0 ? installed
-                                                                                   : beside;
+  std::vector<std::string> paths = {directory + INISECTIONS_PLUGIN_FILE};
+  if (std::strcmp(INISECTIONS_LIBDIR_FROM_BINDIR, ".") != 0)
+    paths.push_back(directory + INISECTIONS_LIBDIR_FROM_BINDIR + "/" + INISECTIONS_PLUGIN_FILE);
+  return paths;
 }
 
 // The portable plug-in pairs the list separator with the numeric locale, as

@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "host/plugin.h"
+#include "host/system_error_win32.h"
 #include "platform/platform.h"
 
 namespace {
@@ -34,19 +35,20 @@ class Win32Plugin : public Plugin {
 std::unique_ptr<Plugin> Plugin::Load(const std::string& path, std::string& error) {
   HMODULE module = LoadLibraryA(path.c_str());
   if (module == nullptr) {
-    error = "cannot load " + path + " (error " + std::to_string(GetLastError()) + ")";
+    error = "cannot load " + path + ": " + SystemErrorText(GetLastError());
     return nullptr;
   }
   return std::make_unique<Win32Plugin>(module);
 }
 
-std::string Plugin::DefaultPath() {
+// As the script host finds its plug-ins: the DLL lies beside the program.
+std::vector<std::string> Plugin::DefaultPaths() {
   char self[MAX_PATH];
   const DWORD length = GetModuleFileNameA(nullptr, self, sizeof self);
   std::string path(self, length < sizeof self ? length : 0);
   const std::size_t slash = path.find_last_of("\\/");
-  return (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) +
-         "inisections.dll";
+  return {(slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) +
+          "inisections.dll"};
 }
 
 char HostListSeparator() {

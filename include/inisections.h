@@ -50,6 +50,15 @@ int GlobalUnlock(INISECTIONS_HANDLE block);
 size_t GlobalSize(INISECTIONS_HANDLE block);
 unsigned int GlobalFlags(INISECTIONS_HANDLE block);
 INISECTIONS_HANDLE GlobalFree(INISECTIONS_HANDLE block);
+
+/* Their pointer types, for a host that loads the library with dlopen and
+ * looks them up with dlsym from the same handle: a block must be freed by
+ * the library that made it. */
+typedef void* (*GlobalLockFn)(INISECTIONS_HANDLE block);
+typedef int (*GlobalUnlockFn)(INISECTIONS_HANDLE block);
+typedef size_t (*GlobalSizeFn)(INISECTIONS_HANDLE block);
+typedef unsigned int (*GlobalFlagsFn)(INISECTIONS_HANDLE block);
+typedef INISECTIONS_HANDLE (*GlobalFreeFn)(INISECTIONS_HANDLE block);
 #endif
 
 /* Both answer a new block holding a zero-terminated list literal such as

@@ -18,31 +18,50 @@ TEST(CatalogueSection, NamesTheMissingEntry) {
   EXPECT_EQ(error, "no entry #2 in the .dll_header section");
 }
 
-// Cut copies of the real library: every cut leaves a table or the section
-// reaching past the end of the file, which must be refused, not read.
+// e_type, at byte 16 of every ELF header, little-endian on this machine.
+std::string withElfType(std::string library, char type) {
+  library[16] = type;
+  library[17] = '\0';
+  return library;
+}
+
+// Cut and patched copies of the real library. A file that is no shared
+// library is refused when it is opened (the host: "not loaded"); a library
+// whose tables or section reach past the end of the file, or whose
+// catalogue is malformed, opens but has no catalogue to read.
 TEST(CatalogueSection, RefusesDamagedFiles) {
   const std::string library = ReadFileBytes(INISECTIONS_LIBRARY);
   ASSERT_GT(library.size(), 4096u);
   const struct {
     const char* name;
     std::string bytes;
+    bool library;
     const char* reason;
   } kCases[] = {
-      {"empty file", "", "not an ELF file"},
-      {"not ELF", "[General]\nkey=value\n", "not an ELF file"},
-      {"only the identification", library.substr(0, 16), "ELF header is cut short"},
-      {"only the header", library.substr(0, 64), "section header table lies outside the file"},
-      {"half the file", library.substr(0, library.size() / 2),
+      {"empty file", "", false, "an empty file"},
+      {"not ELF", "[General]\nkey=value\n", false, "not an ELF file"},
+      {"only the identification", library.substr(0, 16), false, "ELF header is cut short"},
+      {"a relocatable object", withElfType(library, 1), false, "not a shared library"},
+      {"an executable", withElfType(library, 2), false, "not a shared library"},
+      {"only the header", library.substr(0, 64), true,
        "section header table lies outside the file"},
-      {"one byte short", library.substr(0, library.size() - 1),
+      {"half the file", library.substr(0, library.size() / 2), true,
        "section header table lies outside the file"},
-      {"ELF without a catalogue", ReadFileBytes("/proc/self/exe"), "no .dll_header section"},
+      {"one byte short", library.substr(0, library.size() - 1), true,
+       "section header table lies outside the file"},
+      {"ELF without a catalogue", ReadFileBytes("/proc/self/exe"), true, "no .dll_header section"},
+      {"bytes after the directory's end", ReadFileBytes(INISECTIONS_JUNK_CATALOGUE), true,
+       ".dll_header section is malformed"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     const TempFile copy(c.bytes, ".so");
     std::string error;
-    EXPECT_FALSE(CatalogueFile::Open(copy.path(), error));
+    const auto file = CatalogueFile::Open(copy.path(), error);
+    ASSERT_EQ(file != nullptr, c.library) << error;
+    if (file) {
+      EXPECT_FALSE(file->Entry("#1", error));
+    }
     EXPECT_NE(error.find(c.reason), std::string::npos) << error;
   }
 }

@@ -30,7 +30,8 @@ cd "$scratch/unpacked/$name"
 
 status=0
 expected_files='./CHANGELOG.md
-./LICENSE
+./LICENSE.txt
+./README.txt
 ./docs/hosting.md
 ./docs/user-guide.md
 ./examples/app.ini
@@ -40,6 +41,7 @@ expected_files='./CHANGELOG.md
 ./examples/repeats.ini
 ./examples/utf16-bom.ini
 ./examples/utf8-bom.ini
+./include/inisections.h
 ./inisections-host.exe
 ./inisections.dll'
 actual_files=$(find . -type f | LC_ALL=C sort)
@@ -48,6 +50,14 @@ if [ "$actual_files" != "$expected_files" ]; then
   diff -u --label expected --label actual <(echo "$expected_files") <(echo "$actual_files") || true
   status=1
 fi
+
+# The text files a double-click opens: every line ends in CR LF.
+for text in README.txt LICENSE.txt; do
+  if [ ! -s "$text" ] || grep -q $'[^\r]$\|^$' "$text"; then
+    echo "FAIL $text is empty or has a line that does not end in CR LF"
+    status=1
+  fi
+done
 
 # Stripped: the debug data is in the -debug zip, named by .gnu_debuglink.
 if [ -n "$objdump" ]; then
