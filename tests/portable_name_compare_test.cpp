@@ -101,6 +101,16 @@ TEST(PortableNameComparison, Utf8CharactersBesideCp1252Bytes) {
       {"Cp1252LetterIsNotTheCharacter", "\xC9", "\xC3\x89", false},
       {"MixedInOneName", "\xC3\xA9t\xE9", "\xC3\x89T\xC9", true},
       {"SharpSByteAfterCharacter", "\xC3\xA4\xDF", "\xC3\x84SS", true},
+      // Encoded surrogates (ED A0..BF xx) are no characters: their bytes
+      // fold as code page 1252, where the soft hyphen AD is ignored and the
+      // lowercase y with diaeresis FF is 9F. The characters either side of
+      // them (U+D7FF, and U+E008 for want of a code page 1252 spelling of
+      // U+E000) do not meet those bytes.
+      {"EncodedSurrogateIsBytes", "\xED\xAD\x80", "\xED\x80", true},
+      {"FirstEncodedSurrogateIsBytes", "\xED\xA0\x80", "\xED\xAD\xA0\x80", true},
+      {"LastEncodedSurrogateIsBytes", "\xED\xBF\xBF", "\xED\xAD\xBF\xBF", true},
+      {"CharacterBeforeTheSurrogates", "\xED\x9F\xBF", "\xED\xFF\xBF", false},
+      {"CharacterAfterTheSurrogates", "\xEE\x80\x88", "\xEE\x80^", false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
