@@ -11,7 +11,6 @@
 
 #include "functions/exports.h"
 #include "functions/ini_file.h"
-#include "functions/request_limits.h"
 #include "functions/tuning.h"
 #include "tests/support/library_calls.h"
 #include "tests/support/result_block.h"
@@ -26,7 +25,9 @@ std::string values(const std::string& file, const std::string& section) {
   return TakeText(GetSectionValues(&kTestHost, file.c_str(), section.c_str())).value_or("null");
 }
 
-// Around the longest name the service can look up.
+// Around the longest name the service can look up: 32,766 bytes, as its
+// byte count of UTF-16 wraps from 32,767 on.
+constexpr std::size_t kLongestFound = 32766;
 const std::size_t kNameLengths[] = {32765, 32766, 32767, 32768, 65535, 65536, 65541, 100000};
 
 // Before the guard a section name of 32,767 bytes or more crashed the host
@@ -46,7 +47,7 @@ TEST(RequestLimits, LongSectionNamesInTheFile) {
     const std::string name(length, 's');
     const TempFile ini("[" + name + "]\r\nk=1\r\n[t]\r\nj=2\r\n");
     EXPECT_EQ(names(ini.path()), "[\"" + name + "\",\"t\"]");
-    const bool found = length <= inisections::kMaxRequestNameBytes;
+    const bool found = length <= kLongestFound;
     EXPECT_EQ(values(ini.path(), name), found ? "[\"k=1\"]" : "[]");
   }
 }
@@ -58,7 +59,7 @@ TEST(RequestLimits, KeyNameTooLongToLookUpGivesNoItem) {
     SCOPED_TRACE(length);
     const std::string name(length, 'k');
     const TempFile ini("[s]\r\nx=0\r\n" + name + "=1\r\ny=2\r\n");
-    const bool found = length <= inisections::kMaxRequestNameBytes;
+    const bool found = length <= kLongestFound;
     EXPECT_EQ(values(ini.path(), "s"),
               found ? "[\"x=0\",\"" + name + "=1\",\"y=2\"]" : "[\"x=0\",\"y=2\"]");
     TIniFile file(ini.path());

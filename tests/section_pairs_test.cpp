@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "reader/profile_reader.h"
-#include "reader/reader_limits.h"
 #include "tests/support/test_files.h"
 
 namespace {
@@ -175,7 +174,7 @@ TEST(SectionPairs, NamesCutByNulAfterBlank) {
 // Windows lists key names of 32,767 bytes and more but finds no key, and no
 // section, by a name that long.
 TEST(SectionPairs, NamesTooLongToFindAreListedWithoutValue) {
-  const std::size_t limit = inisections::profile::kMaxFoundNameBytes;
+  const std::size_t limit = 32766;
   for (std::size_t length : {limit - 1, limit, limit + 1, std::size_t{100000}}) {
     SCOPED_TRACE(length);
     const std::string name(length, 'k');
