@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <langinfo.h>
 #include <locale.h>
+#include <wctype.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -58,9 +59,33 @@ std::string ReportLines(const std::vector<std::string>& lines) {
   return text;
 }
 
+// How the environment's locale folds ASCII bytes: whether it only makes
+// capitals small, and which bytes it folds to a letter that is not ASCII
+// (Turkish "I").
+struct AsciiFolds {
+  bool capitalsOnly = true;
+  std::string leavingAscii;
+};
+
+AsciiFolds LocaleAsciiFolds() {
+  AsciiFolds folds;
+  locale_t ctype = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
+  if (ctype == static_cast<locale_t>(0)) return folds;  // the library then takes "C"
+  for (wint_t c = 1; c < 0x80; ++c) {
+    const wint_t folded = towlower_l(c, ctype);
+    folds.capitalsOnly &= folded == (c >= 'A' && c <= 'Z' ? c + 32 : c);
+    if (folded >= 0x80) folds.leavingAscii += static_cast<char>(c);
+  }
+  freelocale(ctype);
+  return folds;
+}
+
 TEST(PortableNameComparison, RunsInTheLocaleAsked) {
   const char* asked = std::getenv("INISECTIONS_EXPECT_UTF8");
   if (asked == nullptr) GTEST_SKIP() << "no locale asked for";
+  locale_t ctype = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
+  if (ctype == static_cast<locale_t>(0)) GTEST_SKIP() << "the locale asked for is not installed";
+  freelocale(ctype);
   EXPECT_EQ(Utf8Locale(), std::strcmp(asked, "1") == 0);
 }
 
@@ -150,11 +175,15 @@ std::string ServiceKey(const std::string& name) {
 }
 
 // Names of ASCII bytes alone are folded and hashed by the table in one pass,
-// eight bytes at a time; every other name asks the platform. Both must give
+// eight bytes at a time where the locale only makes ASCII capitals small,
+// else a byte at a time; every other name asks the platform. Both must give
 // the platform's key and the same hash of it, at each length around a word
 // of eight and with the bytes that end the table's reach (0x7F, 0x80, "="),
-// including after a longer name left its key in the reused buffer.
+// including after a longer name left its key in the reused buffer. ctest
+// also runs this under a Turkish locale, where "I" is no ASCII letter's
+// capital and the byte path is taken.
 TEST(PortableNameComparison, PlainNamesTakeTheTableWithTheServiceKey) {
+  const AsciiFolds folds = LocaleAsciiFolds();
   inisections::NameKeys keys;
   keys.Make(std::string(100, 'Q'));
   for (std::size_t length = 1; length <= 25; ++length) {
@@ -167,9 +196,12 @@ TEST(PortableNameComparison, PlainNamesTakeTheTableWithTheServiceKey) {
                    std::to_string(static_cast<unsigned char>(last)));
       const bool plain = static_cast<unsigned char>(last) < 0x80 && last != '=' &&
                          name.find('=') == std::string::npos;
-      EXPECT_EQ(keys.MakePlain(name), plain);
-      // Both test locales only make ASCII capitals small.
-      EXPECT_EQ(inisections::FoldsAsAscii(name), plain);
+      const bool tabled = plain && name.find_first_of(folds.leavingAscii) == std::string::npos;
+      EXPECT_EQ(keys.MakePlain(name), tabled);
+      EXPECT_EQ(inisections::FoldsAsAscii(name), plain && folds.capitalsOnly);
+      // A name is often a view of a line: the "=" behind it is not its own.
+      const std::string line = name + "=1";
+      EXPECT_EQ(keys.MakePlain(std::string_view(line).substr(0, name.size())), tabled);
       keys.Make(name);
       EXPECT_EQ(std::string(keys.Key()), ServiceKey(name));
       EXPECT_EQ(keys.Hash(), inisections::NameKeyHash(ServiceKey(name)));
