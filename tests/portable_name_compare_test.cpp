@@ -136,12 +136,36 @@ TEST(PortableNameComparison, Utf8CharactersBesideCp1252Bytes) {
       {"LastEncodedSurrogateIsBytes", "\xED\xBF\xBF", "\xED\xAD\xBF\xBF", true},
       {"CharacterBeforeTheSurrogates", "\xED\x9F\xBF", "\xED\xFF\xBF", false},
       {"CharacterAfterTheSurrogates", "\xEE\x80\x88", "\xEE\x80^", false},
+      // Characters that differ in any one byte of their encoding, two to
+      // four bytes long, stay apart; U+00A0 and U+00E0 share all bits but
+      // the lead byte's lowest.
+      {"TwoByteCharactersApart", "\xC3\xA9", "\xC3\xA8", false},
+      {"TwoByteLeadsApart", "\xC2\xA0", "\xC3\xA0", false},
+      {"ThreeByteCharactersApart", "\xE2\x82\xAC", "\xE2\x82\xAB", false},
+      {"ThreeByteMiddlesApart", "\xE2\x82\xAC", "\xE2\x83\xAC", false},
+      {"FourByteCharactersApart", "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x81", false},
+      {"FourByteInnerBytesApart", "\xF0\x9F\x98\x80", "\xF0\x9F\x99\x80", false},
+      {"FourByteSecondBytesApart", "\xF0\x9F\x98\x80", "\xF0\x9E\x98\x80", false},
+      {"CharacterIsNotNothing", "a\xC3\xA4", "a", false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Equal(c.a, c.b), c.equal);
     EXPECT_EQ(Key(c.a) == Key(c.b), c.equal);
   }
+}
+
+// The stand-ins answer 0, as the Windows functions do, where there is no
+// text to compare or no sort key asked for.
+TEST(PortableNameComparison, RequestsWithoutTextAnswerNothing) {
+  const DWORD sortKey = LCMAP_SORTKEY | NORM_IGNORECASE;
+  char key[16] = {};
+  EXPECT_EQ(CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, nullptr, -1, "a", -1), 0);
+  EXPECT_EQ(CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, "a", -1, nullptr, -1), 0);
+  EXPECT_EQ(CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, "A", -1, "a", -1), CSTR_EQUAL);
+  EXPECT_EQ(LCMapStringA(LOCALE_USER_DEFAULT, sortKey, nullptr, -1, key, sizeof key), 0);
+  EXPECT_EQ(LCMapStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, "a", -1, key, sizeof key), 0);
+  EXPECT_EQ(LCMapStringA(LOCALE_USER_DEFAULT, sortKey, "a", -1, key, sizeof key), 2);
 }
 
 // A byte of code page 1252 takes two bytes of the key, so that names of
