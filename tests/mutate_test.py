@@ -6,7 +6,7 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
-from mutate import is_source, mutations_of_file, parse_diff, preset_for  # noqa: E402
+from mutate import is_source, mutations_of_file, parse_diff, presets_for  # noqa: E402
 
 
 def mutated(line, previous="x();"):
@@ -36,17 +36,19 @@ class DiffTest(unittest.TestCase):
                                             "common/new.h": {1, 2}})
 
     def test_sources_and_presets(self):
-        rows = [("functions/string_list.cpp", True, "native"),
-                ("platform/profile_source_win32.cpp", True, "win32"),
-                ("host/plugin_posix.cpp", True, "native"),
-                ("reader/hash_slots.h", True, "native"),
-                ("functions/inisections.def", False, "native"),
-                ("tests/string_list_test.cpp", False, "native"),
-                ("bench/functions_bench.cpp", False, "native")]
-        for path, source, preset in rows:
+        both = ["native", "win32"]
+        rows = [("functions/string_list.cpp", True, both),
+                ("platform/profile_source_win32.cpp", True, ["win32"]),
+                ("host/plugin_posix.cpp", True, ["native"]),
+                ("platform/posix_name_compare.cpp", True, ["native"]),
+                ("reader/hash_slots.h", True, both),
+                ("functions/inisections.def", False, both),
+                ("tests/string_list_test.cpp", False, both),
+                ("bench/functions_bench.cpp", False, both)]
+        for path, source, presets in rows:
             with self.subTest(path):
                 self.assertEqual(is_source(path), source)
-                self.assertEqual(preset_for(path), preset)
+                self.assertEqual(presets_for(path), presets)
 
 
 class MutationTest(unittest.TestCase):

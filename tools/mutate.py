@@ -13,10 +13,11 @@ and || swapped, a statement or return dropped, an if's condition forced true
 or false, a loop's bound moved by one. It tries a random sample of them (N,
 or until the time budget runs out), one at a time: it writes the mutant into
 the file, builds the preset the file belongs to (win32 for *_win32 files,
-native for the rest) in a build folder of its own (build/mutate-PRESET), runs
+posix_* and *_posix files native, the rest native and, if the native tests
+pass, win32 too) in a build folder of its own (build/mutate-PRESET), runs
 ctest there with a time limit, and puts the file back. A mutant the tests
-fail on (or time out on) is caught; one they pass survived; one that does
-not build counts as not compiled. Survivors are listed as file:line and the
+fail on (or time out on) in any of those builds is caught; one they pass in
+all survived; one that does not build counts as not compiled. Survivors are listed as file:line and the
 mutation, with no score.
 
 The file is always put back: after each mutant, on Ctrl-C, on SIGTERM or
@@ -26,6 +27,7 @@ down mid-run) puts that file back first.
 """
 
 import argparse
+import fcntl
 import hashlib
 import json
 import os
@@ -71,10 +73,15 @@ def is_source(path):
     return path.split("/", 1)[0] in SOURCE_DIRS and path.endswith(SOURCE_SUFFIXES)
 
 
-def preset_for(path):
-    """The build a file is compiled in: Win32-only files in win32."""
+def presets_for(path):
+    """The builds a file is compiled in, the quicker first: Win32-only files
+    in win32, POSIX-only files in native, the rest in both."""
     stem = os.path.splitext(os.path.basename(path))[0]
-    return "win32" if stem.endswith("_win32") or stem.startswith("win32_") else "native"
+    if stem.endswith("_win32") or stem.startswith("win32_"):
+        return ["win32"]
+    if stem.endswith("_posix") or stem.startswith("posix_"):
+        return ["native"]
+    return ["native", "win32"]
 
 
 # ----------------------------------------------------------- the mutations
@@ -521,6 +528,13 @@ def main(argv=None):
     args = parser.parse_args(argv)
 
     root = git(os.getcwd(), "rev-parse", "--show-toplevel").strip()
+    # One run at a time per tree: runs share the builds and the backup.
+    os.makedirs(os.path.join(root, "build", "mutate"), exist_ok=True)
+    lock = open(os.path.join(root, "build", "mutate", "lock"), "w")
+    try:
+        fcntl.flock(lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
+    except BlockingIOError:
+        raise SystemExit("mutate: another run is under way in this tree")
     tree = Tree(root)
     recovered = tree.recover()
     if recovered:
@@ -557,7 +571,7 @@ def main(argv=None):
     start = time.monotonic()
     interrupted = None
     try:
-        for preset in sorted({preset_for(m.path) for m in mutations}):
+        for preset in sorted({p for m in mutations for p in presets_for(m.path)}):
             print(f"mutate: building and testing {preset} as it is", flush=True)
             builds[preset] = Build(root, preset, args.jobs, args.timeout, args.exclude, log_dir)
             builds[preset].baseline()
@@ -566,7 +580,6 @@ def main(argv=None):
             if args.minutes and elapsed > args.minutes * 60:
                 print(f"mutate: time budget spent after {number - 1} mutations", flush=True)
                 break
-            build = builds[preset_for(m.path)]
             lines = before[m.path].decode("utf-8", errors="surrogateescape").split("\n")
             if lines[m.line - 1] != m.original:
                 raise SystemExit(f"mutate: {m.path}:{m.line} is not the line the mutation was made for")
@@ -574,15 +587,20 @@ def main(argv=None):
             mutant = "\n".join(lines).encode("utf-8", errors="surrogateescape")
             try:
                 tree.plant(m.path, mutant)
-                if not build.build():
-                    outcome = "not compiled"
-                elif build.test():
-                    outcome = "survived"
-                else:
-                    outcome = "caught"
+                outcome = "survived"
+                for index, preset in enumerate(presets_for(m.path)):
+                    if not builds[preset].build():
+                        # A line only one build compiles may not build in the other.
+                        if index == 0:
+                            outcome = "not compiled"
+                            break
+                        continue
+                    if not builds[preset].test():
+                        outcome = f"caught ({preset})" if index else "caught"
+                        break
             finally:
                 tree.restore()
-            results[outcome].append(m)
+            results[outcome.split(" ")[0] if outcome.startswith("caught") else outcome].append(m)
             print(f"[{number}/{len(mutations)}] {outcome}: {m.describe()}", flush=True)
     except Interrupted as e:
         interrupted = str(e)
