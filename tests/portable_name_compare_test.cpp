@@ -147,6 +147,11 @@ TEST(PortableNameComparison, Utf8CharactersBesideCp1252Bytes) {
       {"FourByteInnerBytesApart", "\xF0\x9F\x98\x80", "\xF0\x9F\x99\x80", false},
       {"FourByteSecondBytesApart", "\xF0\x9F\x98\x80", "\xF0\x9E\x98\x80", false},
       {"CharacterIsNotNothing", "a\xC3\xA4", "a", false},
+      // The shortest form only: U+0800 is the first character of three
+      // bytes, and bytes that spell a smaller one fold as code page 1252,
+      // where the lead byte E0 is C0's small letter.
+      {"FirstThreeByteCharacter", "\xE0\xA0\x80", "\xC0\xA0\x80", false},
+      {"OverlongThreeBytesAreBytes", "\xE0\x9F\xBF", "\xC0\x9F\xBF", true},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
