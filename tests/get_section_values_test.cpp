@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "functions/exports.h"
+#include "functions/ini_file.h"
+#include "functions/string_list.h"
 #include "tests/support/allocation_failures.h"
 #include "tests/support/library_calls.h"
 #include "tests/support/result_block.h"
@@ -59,6 +62,20 @@ TEST(GetSectionValues, ListsNameValueLines) {
     const TempFile ini(c.file);
     EXPECT_EQ(SectionValues(ini.path(), c.section), c.expected);
   }
+}
+
+// The INI-file object sets a section's lines into the list it is given. One
+// that holds lines already, which the script function never passes, has an
+// equal name's line replaced in its place, not a second line added.
+TEST(GetSectionValues, IniFileSetsLinesIntoAListThatHoldsSome) {
+  const TempFile ini("[s]\r\nb=2\r\nA=1\r\n");
+  TIniFile file(ini.path());
+  TStringList list;
+  list.SetValue("a", "0");
+  file.ReadSectionValues("s", list);
+  const std::vector<std::string_view>& lines = list.Lines();
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.end()),
+            (std::vector<std::string>{"A=1", "b=2"}));
 }
 
 TEST(GetSectionValues, MissingFileGivesEmptyList) {

@@ -50,17 +50,31 @@ TEST_F(HostileFiles, FilesThatAreNotRegularReadAsEmpty) {
   }
 }
 
-TEST_F(HostileFiles, FileAboveTheSizeLimitReadsAsEmpty) {
+// Sparse files, nearly all holes, around the largest the reader takes
+// (256 MiB) and far above it.
+TEST_F(HostileFiles, FilesAboveTheSizeLimitReadAsEmpty) {
+  constexpr off_t kLimit = off_t{256} << 20;
+  const struct {
+    const char* name;
+    off_t bytes;
+    bool read;
+  } kCases[] = {
+      {"one byte under", kLimit - 1, true},
+      {"at the limit", kLimit, true},
+      {"one byte over", kLimit + 1, false},
+      {"1 GB", off_t{1} << 30, false},
+  };
   const std::string sparse = path("sparse.ini");
-  {
-    const int fd = ::open(sparse.c_str(), O_CREAT | O_WRONLY, 0600);
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const int fd = ::open(sparse.c_str(), O_CREAT | O_TRUNC | O_WRONLY, 0600);
     ASSERT_GE(fd, 0);
     const std::string header = "[first]\r\nk=v\r\n";
     ASSERT_EQ(::write(fd, header.data(), header.size()), static_cast<ssize_t>(header.size()));
-    ASSERT_EQ(::ftruncate(fd, off_t{1} << 30), 0);  // 1 GB, nearly all holes
+    ASSERT_EQ(::ftruncate(fd, c.bytes), 0);
     ::close(fd);
+    EXPECT_EQ(SectionNames(sparse), c.read ? "[\"first\"]" : "[]");
   }
-  EXPECT_EQ(SectionNames(sparse), "[]");
   EXPECT_EQ(SectionValues(sparse, "first"), "[]");
 }
 

@@ -71,6 +71,9 @@ bool Cp1252() { return GetACP() == 1252; }
 TEST(PortableNameComparison, RunsInTheLocaleAsked) {
   const char* asked = std::getenv("INISECTIONS_EXPECT_UTF8");
   if (asked == nullptr) GTEST_SKIP() << "no locale asked for";
+  locale_t ctype = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
+  if (ctype == static_cast<locale_t>(0)) GTEST_SKIP() << "the locale asked for is not installed";
+  freelocale(ctype);
   EXPECT_EQ(Utf8Locale(), std::strcmp(asked, "1") == 0);
   const char* codePage = std::getenv("INISECTIONS_EXPECT_CODEPAGE");
   if (codePage != nullptr) {
@@ -116,12 +119,51 @@ TEST(PortableNameComparison, Utf8CharactersBesideCp1252Bytes) {
       {"Cp1252LetterIsNotTheCharacter", "\xC9", "\xC3\x89", false},
       {"MixedInOneName", "\xC3\xA9t\xE9", "\xC3\x89T\xC9", true},
       {"SharpSByteAfterCharacter", "\xC3\xA4\xDF", "\xC3\x84SS", true},
+      // Encoded surrogates (ED A0..BF xx) are no characters: their bytes
+      // fold as code page 1252, where the soft hyphen AD is ignored and the
+      // lowercase y with diaeresis FF is 9F. The characters either side of
+      // them (U+D7FF, and U+E008 for want of a code page 1252 spelling of
+      // U+E000) do not meet those bytes.
+      {"EncodedSurrogateIsBytes", "\xED\xAD\x80", "\xED\x80", true},
+      {"FirstEncodedSurrogateIsBytes", "\xED\xA0\x80", "\xED\xAD\xA0\x80", true},
+      {"LastEncodedSurrogateIsBytes", "\xED\xBF\xBF", "\xED\xAD\xBF\xBF", true},
+      {"CharacterBeforeTheSurrogates", "\xED\x9F\xBF", "\xED\xFF\xBF", false},
+      {"CharacterAfterTheSurrogates", "\xEE\x80\x88", "\xEE\x80^", false},
+      // Characters that differ in any one byte of their encoding, two to
+      // four bytes long, stay apart; U+00A0 and U+00E0 share all bits but
+      // the lead byte's lowest.
+      {"TwoByteCharactersApart", "\xC3\xA9", "\xC3\xA8", false},
+      {"TwoByteLeadsApart", "\xC2\xA0", "\xC3\xA0", false},
+      {"ThreeByteCharactersApart", "\xE2\x82\xAC", "\xE2\x82\xAB", false},
+      {"ThreeByteMiddlesApart", "\xE2\x82\xAC", "\xE2\x83\xAC", false},
+      {"FourByteCharactersApart", "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x81", false},
+      {"FourByteInnerBytesApart", "\xF0\x9F\x98\x80", "\xF0\x9F\x99\x80", false},
+      {"FourByteSecondBytesApart", "\xF0\x9F\x98\x80", "\xF0\x9E\x98\x80", false},
+      {"CharacterIsNotNothing", "a\xC3\xA4", "a", false},
+      // The shortest form only: U+0800 is the first character of three
+      // bytes, and bytes that spell a smaller one fold as code page 1252,
+      // where the lead byte E0 is C0's small letter.
+      {"FirstThreeByteCharacter", "\xE0\xA0\x80", "\xC0\xA0\x80", false},
+      {"OverlongThreeBytesAreBytes", "\xE0\x9F\xBF", "\xC0\x9F\xBF", true},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Equal(c.a, c.b), c.equal);
     EXPECT_EQ(Key(c.a) == Key(c.b), c.equal);
   }
+}
+
+// The stand-ins answer 0, as the Windows functions do, where there is no
+// text to compare or no sort key asked for.
+TEST(PortableNameComparison, RequestsWithoutTextAnswerNothing) {
+  const DWORD sortKey = LCMAP_SORTKEY | NORM_IGNORECASE;
+  char key[16] = {};
+  EXPECT_EQ(CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, nullptr, -1, "a", -1), 0);
+  EXPECT_EQ(CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, "a", -1, nullptr, -1), 0);
+  EXPECT_EQ(CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, "A", -1, "a", -1), CSTR_EQUAL);
+  EXPECT_EQ(LCMapStringA(LOCALE_USER_DEFAULT, sortKey, nullptr, -1, key, sizeof key), 0);
+  EXPECT_EQ(LCMapStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, "a", -1, key, sizeof key), 0);
+  EXPECT_EQ(LCMapStringA(LOCALE_USER_DEFAULT, sortKey, "a", -1, key, sizeof key), 2);
 }
 
 // A byte of code page 1252 takes two bytes of the key, so that names of
@@ -176,6 +218,9 @@ TEST(PortableNameComparison, PlainNamesTakeTheTableWithTheServiceKey) {
       EXPECT_EQ(keys.MakePlain(name), plain);
       // Every code page's table only makes ASCII capitals small.
       EXPECT_EQ(inisections::FoldsAsAscii(name), plain);
+      // A name is often a view of a line: the "=" behind it is not its own.
+      const std::string line = name + "=1";
+      EXPECT_EQ(keys.MakePlain(std::string_view(line).substr(0, name.size())), plain);
       keys.Make(name);
       EXPECT_EQ(std::string(keys.Key()), ServiceKey(name));
       EXPECT_EQ(keys.Hash(), inisections::NameKeyHash(ServiceKey(name)));

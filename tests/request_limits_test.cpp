@@ -11,9 +11,7 @@
 
 #include "functions/exports.h"
 #include "functions/ini_file.h"
-#include "functions/request_limits.h"
 #include "functions/tuning.h"
-#include "platform/profile_source.h"
 #include "tests/support/library_calls.h"
 #include "tests/support/result_block.h"
 #include "tests/support/test_files.h"
@@ -27,7 +25,9 @@ std::string values(const std::string& file, const std::string& section) {
   return TakeText(GetSectionValues(&kTestHost, file.c_str(), section.c_str())).value_or("null");
 }
 
-// Around the longest name the service can look up.
+// Around the longest name the service can look up: 32,766 bytes, as its
+// byte count of UTF-16 wraps from 32,767 on.
+constexpr std::size_t kLongestFound = 32766;
 const std::size_t kNameLengths[] = {32765, 32766, 32767, 32768, 65535, 65536, 65541, 100000};
 
 // Before the guard a section name of 32,767 bytes or more crashed the host
@@ -47,7 +47,7 @@ TEST(RequestLimits, LongSectionNamesInTheFile) {
     const std::string name(length, 's');
     const TempFile ini("[" + name + "]\r\nk=1\r\n[t]\r\nj=2\r\n");
     EXPECT_EQ(names(ini.path()), "[\"" + name + "\",\"t\"]");
-    const bool found = length <= inisections::kMaxRequestNameBytes;
+    const bool found = length <= kLongestFound;
     EXPECT_EQ(values(ini.path(), name), found ? "[\"k=1\"]" : "[]");
   }
 }
@@ -59,7 +59,7 @@ TEST(RequestLimits, KeyNameTooLongToLookUpGivesNoItem) {
     SCOPED_TRACE(length);
     const std::string name(length, 'k');
     const TempFile ini("[s]\r\nx=0\r\n" + name + "=1\r\ny=2\r\n");
-    const bool found = length <= inisections::kMaxRequestNameBytes;
+    const bool found = length <= kLongestFound;
     EXPECT_EQ(values(ini.path(), "s"),
               found ? "[\"x=0\",\"" + name + "=1\",\"y=2\"]" : "[\"x=0\",\"y=2\"]");
     TIniFile file(ini.path());
@@ -72,8 +72,7 @@ TEST(RequestLimits, KeyNameTooLongToLookUpGivesNoItem) {
 // fits and is read, one byte more is a file that cannot be opened. Before the
 // guard, 1,000 and 20,000 bytes crashed the host under Wine.
 TEST(RequestLimits, BareFileNamesLongerThanThePathBufferAreNotOpened) {
-  const std::size_t longest =
-      inisections::kPathBufferChars - 2 - inisections::ProfileSource::WindowsFolderChars();
+  const std::size_t longest = 260 - 2 - ServiceFolderChars();
   for (std::size_t length : {longest, longest + 1}) {
     SCOPED_TRACE(length);
     const std::string name = std::string(length - 4, 'b') + ".ini";
@@ -95,6 +94,48 @@ TEST(RequestLimits, BareFileNamesLongerThanThePathBufferAreNotOpened) {
     EXPECT_EQ(names(name), "[]");
     EXPECT_EQ(values(name, "s"), "[]");
   }
+}
+
+// A name with a folder in any of its three forms is not joined to the
+// Windows folder, so a length the bare name would not fit is asked; a colon
+// anywhere but after the first byte is no drive. The portable build reads
+// each from the current folder, where it can hold any of these bytes.
+TEST(RequestLimits, EveryFolderFormIsAskedPastTheBareNameLimit) {
+  const std::size_t length = 260 - 2 - ServiceFolderChars() + 4;  // no bare name this long fits
+  const struct {
+    const char* name;
+    std::string file;
+    bool folder;
+    bool portableOnly;  // a name Windows cannot hold, or a folder it would add to the path
+  } kCases[] = {
+      {"Drive", "C:" + std::string(length - 2, 'd'), true, false},
+      {"LowerCaseDrive", "c:" + std::string(length - 2, 'd'), true, false},
+      {"Backslash", "b\\" + std::string(length - 2, 'd'), true, true},
+      {"Slash", "b/" + std::string(length - 2, 'd'), true, true},
+      {"ColonFirst", ":" + std::string(length - 1, 'd'), false, true},
+      {"ColonThird", "ab:" + std::string(length - 3, 'd'), false, true},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(c.file.size(), length);
+#ifdef _WIN32
+    if (c.portableOnly) continue;
+#endif
+    // Where the system takes the name to be: the current folder, or on
+    // Windows the drive's own (its root, as no folder was set for it).
+    const std::filesystem::path where = std::filesystem::absolute(c.file);
+    std::filesystem::create_directories(where.parent_path());
+    {
+      std::FILE* out = std::fopen(where.string().c_str(), "wb");
+      ASSERT_NE(out, nullptr) << where;
+      std::fputs("[a]\r\nk=1\r\n", out);
+      std::fclose(out);
+    }
+    EXPECT_EQ(names(c.file), c.folder ? "[\"a\"]" : "[]");
+    EXPECT_EQ(values(c.file, "a"), c.folder ? "[\"k=1\"]" : "[]");
+    std::filesystem::remove(where);
+  }
+  std::filesystem::remove(std::filesystem::absolute("b"));
 }
 
 // Names with a folder are the service's to judge at any length.

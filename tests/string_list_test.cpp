@@ -31,10 +31,15 @@ std::vector<std::string> linearMerge(const std::vector<std::pair<std::string, st
   return lines;
 }
 
-std::vector<std::string> indexedMerge(
-    const std::vector<std::pair<std::string, std::string>>& keys) {
+// listedAfter: the lines are also read after the first that many keys,
+// which closes the holes of deleted lines and so moves the lines behind them.
+std::vector<std::string> indexedMerge(const std::vector<std::pair<std::string, std::string>>& keys,
+                                      std::size_t listedAfter = 0) {
   TStringList list;
-  for (const auto& [name, value] : keys) list.SetValue(name, value);
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    if (i == listedAfter && i != 0) list.Lines();
+    list.SetValue(keys[i].first, keys[i].second);
+  }
   return Texts(list);
 }
 
@@ -42,6 +47,7 @@ struct MergeCase {
   const char* name;
   std::vector<std::pair<std::string, std::string>> keys;
   std::vector<std::string> expected;
+  std::size_t listedAfter = 0;
 };
 
 const MergeCase kMergeCases[] = {
@@ -56,12 +62,16 @@ const MergeCase kMergeCases[] = {
     {"DeletedNameComesBackAtEnd", {{"A", "1"}, {"B", "2"}, {"a", ""}, {"A", "3"}}, {"B=2", "A=3"}},
     {"QuotesAndSeparatorsKept", {{"k\"1", "a,b;\"c\""}}, {"k\"1=a,b;\"c\""}},
     {"BlanksAreSignificant", {{"a", "1"}, {"a ", "2"}}, {"a=1", "a =2"}},
+    {"SetAfterAListingMovedTheLines",
+     {{"a", "1"}, {"b", "2"}, {"c", "3"}, {"a", ""}, {"B", "9"}, {"c", ""}, {"d", "4"}},
+     {"B=9", "d=4"},
+     4},
 };
 
 TEST(StringList, NameValueSetter) {
   for (const MergeCase& c : kMergeCases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(indexedMerge(c.keys), c.expected);
+    EXPECT_EQ(indexedMerge(c.keys, c.listedAfter), c.expected);
     EXPECT_EQ(linearMerge(c.keys), c.expected);
   }
 }
@@ -110,6 +120,7 @@ TEST(StringList, NamesNewUpToAsciiCase) {
     std::vector<std::pair<std::string, std::string>> earlier;  // SetValue
     std::pair<std::string, std::string> added;                 // SetValueOfNewName
     std::vector<std::string> expected;
+    std::vector<std::string> whole = {};  // Add, before the rest
   } kCases[] = {
       {"Appended",
        {{"alpha", "1"}, {"beta", "2"}},
@@ -118,10 +129,17 @@ TEST(StringList, NamesNewUpToAsciiCase) {
       {"EmptyValueAddsNothing", {{"alpha", "1"}}, {"beta", ""}, {"alpha=1"}},
       {"MeetsAnEightBitEqual", {{"\xC9", "1"}}, {"\xE9", "2"}, {"\xE9=2"}},
       {"MeetsAnEightBitEqualAfterAscii", {{"a", "1"}, {"\xDF", "2"}}, {"ss", "3"}, {"a=1", "ss=3"}},
+      {"MeetsAnEightBitLineAddedWhole", {}, {"ss", "1"}, {"ss=1"}, {"\xDF=1"}},
+      {"MeetsAnEightBitLineAddedAfterAscii",
+       {{"a", "1"}},
+       {"SS", "2"},
+       {"x=0", "SS=2", "a=1"},
+       {"x=0", "\xDF=1"}},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     TStringList list;
+    for (const std::string& line : c.whole) list.Add(line);
     for (const auto& [name, value] : c.earlier) list.SetValue(name, value);
     list.SetValueOfNewName(c.added.first, c.added.second);
     EXPECT_EQ(Texts(list), c.expected);
@@ -136,6 +154,22 @@ TEST(StringList, NamesNewUpToAsciiCase) {
   list.SetValue("Gamma", "");
   list.SetValue("BETA", "5");
   EXPECT_EQ(Texts(list), (std::vector<std::string>{"ALPHA=3", "BETA=5"}));
+}
+
+// A name added and deleted over and over once the index is made: each
+// deletion leaves an erased entry, which the next insert of that name takes
+// again. Were the erased entries left to pile up, the index would fill and
+// the next lookup would never end.
+TEST(StringList, IndexTakesBackTheEntriesOfDeletedLines) {
+  TStringList list;
+  list.SetValue("a", "1");  // the index is made here
+  for (int i = 0; i < 200; ++i) {
+    list.Add("k=" + std::to_string(i));
+    list.SetValue("K", "");
+  }
+  list.SetValue("new", "2");
+  list.SetValue("A", "3");
+  EXPECT_EQ(Texts(list), (std::vector<std::string>{"A=3", "new=2"}));
 }
 
 // Lookups after the index was given back find the lines set before.
@@ -235,8 +269,10 @@ TEST(StringList, IndexedMergeEqualsLinearMergeOnRandomSections) {
           random() % 4 == 0 ? "" : std::string(random() % 3, 'v') + std::to_string(random() % 5);
       keys.emplace_back(name, value);
     }
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    ASSERT_EQ(indexedMerge(keys), linearMerge(keys));
+    // The lines are read once on the way, as a caller may, which moves them.
+    const std::size_t listedAfter = random() % (keys.size() + 1);
+    SCOPED_TRACE("seed " + std::to_string(seed) + ", listed after " + std::to_string(listedAfter));
+    ASSERT_EQ(indexedMerge(keys, listedAfter), linearMerge(keys));
   }
 }
 

@@ -30,6 +30,12 @@ std::string ReadFileBytes(const std::string& path);
 // folder: the Windows folder on Windows, the current folder elsewhere.
 std::string BareNameFolder();
 
+// The length of the folder that the service joins such a name to, as the
+// system tells it (GetWindowsDirectoryA): on Windows the Windows folder,
+// which BareNameFolder names too; the portable build answers as Windows does
+// with the folder C:\windows.
+std::size_t ServiceFolderChars();
+
 // A literal's bytes, zero bytes included.
 template <std::size_t N>
 std::string withNuls(const char (&bytes)[N]) {
