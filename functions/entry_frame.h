@@ -30,16 +30,14 @@ template <typename Work>
 HGLOBAL RunEntryFrame(const THostContext* context, const char* inifile, Work work) noexcept {
   try {
     BindHost(context);
+    // The list's lines can be views of the file's content: the INI-file
+    // object outlives the writing of the literal.
+    TIniFile ini(TextFromArgument(inifile));
     TStringList list;
-    {
-      // The file's content is not needed for the literal; its scope ends
-      // first, which keeps the call's peak memory down.
-      TIniFile ini(TextFromArgument(inifile));
-      try {
-        work(ini, list);
-      } catch (...) {
-        return StringToHostHandle(kErrorMarker);
-      }
+    try {
+      work(ini, list);
+    } catch (...) {
+      return StringToHostHandle(kErrorMarker);
     }
     const std::vector<std::string_view>* lines = nullptr;
     try {
