@@ -107,7 +107,7 @@ void TIniFile::ReadSectionValues(const std::string& section, TStringList& target
       if (firstOfName && startedEmpty) {
         list.SetValueOfNewName(name, value, TStringList::TBytes::Lasting);
       } else {
-        list.SetValue(name, value);
+        list.SetValue(name, value, TStringList::TBytes::Lasting);
       }
     }
     TStringList& list;

@@ -115,7 +115,7 @@ const std::vector<std::string_view>& TStringList::Lines() {
   return lines_;
 }
 
-void TStringList::SetValue(std::string_view name, std::string_view value) {
+void TStringList::SetValue(std::string_view name, std::string_view value, TBytes bytes) {
   buildIndex();
   // A name part never holds "=", so a name that does matches no line. A
   // plain name (ASCII, no "=") is its own name part and needs no scan.
@@ -151,7 +151,7 @@ void TStringList::SetValue(std::string_view name, std::string_view value) {
     }
     return;
   }
-  lines_.push_back(newLine(name, value));
+  lines_.push_back(newLine(name, value, bytes));
   deleted_.push_back(false);
   // The new line's name part is the name itself, unless a double-byte lead
   // byte at its end takes the "=" as its trail byte.
@@ -166,7 +166,7 @@ void TStringList::SetValue(std::string_view name, std::string_view value) {
 
 void TStringList::SetValueOfNewName(std::string_view name, std::string_view value, TBytes bytes) {
   if (!asciiNames_ || !inisections::FoldsAsAscii(name)) {
-    SetValue(name, value);
+    SetValue(name, value, bytes);
     return;
   }
   if (value.empty()) return;  // no line to delete

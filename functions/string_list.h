@@ -30,7 +30,9 @@ class TStringList {
   // its place (spelled as now given) or appends one; an empty value deletes
   // that line. Lines are found through an index keyed by the name
   // comparison's sort key, so a section of n keys costs n lookups, not n².
-  void SetValue(std::string_view name, std::string_view value);
+  // A line appended may stay a view of lasting bytes; a replaced one is
+  // always written anew.
+  void SetValue(std::string_view name, std::string_view value, TBytes bytes = TBytes::Passing);
   // SetValue for a name that the caller knows no line's name part shares up
   // to the case of ASCII letters. Where the comparison tells such names apart
   // by that case alone (inisections::FoldsAsAscii) and every name in the
