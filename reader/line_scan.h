@@ -160,8 +160,10 @@ inline bool nextKeyLinePlain(const Text& text, std::size_t& next, std::size_t to
     }
     // The '=' is the block's first stop: any break in it comes later.
     line.equals = stop;
-    line.end = breaks != 0 ? i + static_cast<std::size_t>(__builtin_ctz(breaks))
-                           : findBreakPlain(bytes, i + 16, to);
+    std::size_t block = i;
+    while (breaks == 0 && (block += 16) + 16 <= to) detail::blockHits(bytes + block, breaks);
+    line.end = breaks != 0 ? block + static_cast<std::size_t>(__builtin_ctz(breaks))
+                           : findBreakPlain(bytes, block, to);
     next = line.end;
     return true;
   }
