@@ -83,8 +83,9 @@ HGLOBAL StringToHostHandle(std::string_view text) noexcept {
 
 HGLOBAL ListToHostHandle(const std::vector<std::string_view>& items, char separator) noexcept {
   const std::size_t length = literalLength(items);
-  // Every byte is written below, so the block need not be zeroed first.
-  const HGLOBAL block = inisections::AllocateGlobalBlock(GMEM_MOVEABLE, length + 1);
+  // The same moveable, zeroed block of exactly the text's size and a zero
+  // byte that StringToHostHandle makes; every byte is then written.
+  const HGLOBAL block = inisections::AllocateGlobalBlock(GMEM_MOVEABLE | GMEM_ZEROINIT, length + 1);
   if (block == nullptr) return nullptr;
   auto* bytes = static_cast<char*>(inisections::LockGlobalBlock(block));
   if (bytes == nullptr) {
