@@ -2,6 +2,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "functions/ini_file.h"
 #include "functions/string_list.h"
@@ -18,34 +20,34 @@ inline std::string TextFromArgument(const char* argument) {
 }
 
 // Binds to the host, makes the call's INI-file object and string list, and
-// runs work(ini, list) and then the making of the literal in protected
-// blocks, where any failure becomes the error marker. Nothing may escape
-// into the host: a failure outside them (only memory exhaustion can cause
-// one) gives the null handle.
+// runs work(ini, list) and then the closing of the list's holes in protected
+// blocks, where any failure becomes the error marker. The literal is then
+// written straight into the result block, so it fails only with the
+// hand-off. Nothing may escape into the host: a failure outside the
+// protected blocks (only memory exhaustion can cause one) gives the null
+// handle.
 template <typename Work>
 HGLOBAL RunEntryFrame(const THostContext* context, const char* inifile, Work work) noexcept {
   try {
     BindHost(context);
+    // The list's lines can be views of the file's content: the INI-file
+    // object outlives the writing of the literal.
+    TIniFile ini(TextFromArgument(inifile));
     TStringList list;
-    {
-      // The file's content is not needed for the literal; its scope ends
-      // first, which keeps the call's peak memory down.
-      TIniFile ini(TextFromArgument(inifile));
-      try {
-        work(ini, list);
-      } catch (...) {
-        return StringToHostHandle(kErrorMarker);
-      }
-    }
-    std::string literal;
     try {
-      // Nor is the list's name index: no line is looked up from here on.
-      list.ReleaseIndex();
-      literal = BuildListLiteral(list.Lines());
+      work(ini, list);
     } catch (...) {
       return StringToHostHandle(kErrorMarker);
     }
-    return StringToHostHandle(literal);
+    const std::vector<std::string_view>* lines = nullptr;
+    try {
+      // Nor is the list's name index: no line is looked up from here on.
+      list.ReleaseIndex();
+      lines = &list.Lines();
+    } catch (...) {
+      return StringToHostHandle(kErrorMarker);
+    }
+    return ListToHostHandle(*lines);
   } catch (...) {
     return nullptr;
   }

@@ -65,8 +65,10 @@ void TIniFile::readNameList(const std::string* section, TStringList& target) {
 void TIniFile::ReadSections(TStringList& target) {
   struct AddEach final : inisections::profile::NameVisitor {
     explicit AddEach(TStringList& into) : list(into) {}
-    void Expect(std::size_t count, std::size_t bytes) override { list.Reserve(count, bytes); }
-    void Visit(std::string_view name) override { list.Add(name); }
+    // The names are views of the source's text, which lasts as long as this
+    // object: the list keeps them as they are.
+    void Expect(std::size_t count, std::size_t) override { list.Reserve(count); }
+    void Visit(std::string_view name) override { list.Add(name, TStringList::TBytes::Lasting); }
     TStringList& list;
   } addEach(target);
   target.Clear();
@@ -93,18 +95,19 @@ std::string TIniFile::ReadString(const std::string& section, const std::string& 
 void TIniFile::ReadSectionValues(const std::string& section, TStringList& target) {
   struct SetEach final : inisections::profile::PairVisitor {
     explicit SetEach(TStringList& into) : list(into), startedEmpty(into.Count() == 0) {}
-    void Expect(std::size_t count, std::size_t bytes) override {
-      list.Reserve(list.Count() + count, bytes);
-    }
+    // No room for bytes up front: a line that the source's text holds as
+    // it is listed stays a view of that text, which lasts as long as this
+    // object, and only the others are copied.
+    void Expect(std::size_t count, std::size_t) override { list.Reserve(list.Count() + count); }
     // The source already answers a listed name too long to look up with an
     // empty value, as a value request would. The list holds only this
     // section's names when it started empty, so a name first of its kind
     // there is new to the list too.
     void Visit(std::string_view name, std::string_view value, bool firstOfName) override {
       if (firstOfName && startedEmpty) {
-        list.SetValueOfNewName(name, value);
+        list.SetValueOfNewName(name, value, TStringList::TBytes::Lasting);
       } else {
-        list.SetValue(name, value);
+        list.SetValue(name, value, TStringList::TBytes::Lasting);
       }
     }
     TStringList& list;

@@ -18,6 +18,10 @@ class TIniFile {
   // cannot be opened, a section name as a section no file has, and a key
   // name as a key that is not found; none of them reaches the service.
 
+  // ReadSections and ReadSectionValues may leave in target views of the
+  // file's content, which this object holds: read target's lines before
+  // this object ends.
+
   // The file's section names, in the service's order, into target (emptied
   // first). The list is always complete: a listing that did not fit is asked
   // for again with a larger buffer.

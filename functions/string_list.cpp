@@ -24,8 +24,8 @@ bool overlap(std::string_view a, std::string_view b) {
 
 void TStringList::addBlock(std::size_t bytes) {
   std::unique_ptr<char[]> block(new char[bytes]);
-  blocks_.push_back(std::move(block));
-  free_ = blocks_.back().get();
+  blocks_.push_back(TBlock{std::move(block), bytes});
+  free_ = blocks_.back().bytes.get();
   freeBytes_ = bytes;
   blockBytes_ += bytes;
 }
@@ -43,8 +43,14 @@ char* TStringList::room(std::size_t bytes) {
   return at;
 }
 
-std::string_view TStringList::newLine(std::string_view name, std::string_view value) {
+std::string_view TStringList::newLine(std::string_view name, std::string_view value, TBytes bytes) {
   const std::size_t length = name.size() + 1 + value.size();
+  // The byte between the two views is read only once it is known to lie
+  // between them.
+  if (bytes == TBytes::Lasting && !value.empty() && value.data() == name.data() + name.size() + 1 &&
+      name.data()[name.size()] == '=') {
+    return std::string_view(name.data(), length);
+  }
   char* at = room(length);
   if (!name.empty()) std::memcpy(at, name.data(), name.size());
   at[name.size()] = '=';
@@ -55,6 +61,16 @@ std::string_view TStringList::newLine(std::string_view name, std::string_view va
 std::string_view TStringList::namePart(std::size_t slot) const {
   const std::string_view text = lines_[slot];
   return text.substr(0, NamePartLength(text));
+}
+
+bool TStringList::owns(std::string_view line) const {
+  const std::less_equal<const char*> notAfter;
+  for (const TBlock& block : blocks_) {
+    const char* begin = block.bytes.get();
+    if (notAfter(begin, line.data()) && notAfter(line.data() + line.size(), begin + block.size))
+      return true;
+  }
+  return false;
 }
 
 bool TStringList::hasKey(std::size_t slot) {
@@ -76,11 +92,15 @@ void TStringList::Clear() {
   asciiNames_ = true;
 }
 
-void TStringList::Add(std::string_view item) {
+void TStringList::Add(std::string_view item, TBytes bytes) {
   asciiNames_ = false;
-  char* at = room(item.size());
-  if (!item.empty()) std::memcpy(at, item.data(), item.size());
-  lines_.emplace_back(at, item.size());
+  if (bytes == TBytes::Lasting) {
+    lines_.push_back(item);
+  } else {
+    char* at = room(item.size());
+    if (!item.empty()) std::memcpy(at, item.data(), item.size());
+    lines_.emplace_back(at, item.size());
+  }
   deleted_.push_back(false);
   if (indexed_) indexLine(lines_.size() - 1);
 }
@@ -95,7 +115,7 @@ const std::vector<std::string_view>& TStringList::Lines() {
   return lines_;
 }
 
-void TStringList::SetValue(std::string_view name, std::string_view value) {
+void TStringList::SetValue(std::string_view name, std::string_view value, TBytes bytes) {
   buildIndex();
   // A name part never holds "=", so a name that does matches no line. A
   // plain name (ASCII, no "=") is its own name part and needs no scan.
@@ -117,9 +137,9 @@ void TStringList::SetValue(std::string_view name, std::string_view value) {
   if (found != npos) {
     std::string_view& old = lines_[found];
     const std::size_t length = name.size() + 1 + value.size();
-    // A line that fits the old one's bytes takes them, unless name or value
-    // is a view of those very bytes.
-    if (length <= old.size() && !overlap(name, old) && !overlap(value, old)) {
+    // A line that fits the old one's bytes takes them, where they are the
+    // list's own and neither name nor value is a view of them.
+    if (length <= old.size() && !overlap(name, old) && !overlap(value, old) && owns(old)) {
       // The bytes are the list's own, handed out as read-only views.
       char* at = const_cast<char*>(old.data());
       std::memcpy(at, name.data(), name.size());
@@ -131,7 +151,7 @@ void TStringList::SetValue(std::string_view name, std::string_view value) {
     }
     return;
   }
-  lines_.push_back(newLine(name, value));
+  lines_.push_back(newLine(name, value, bytes));
   deleted_.push_back(false);
   // The new line's name part is the name itself, unless a double-byte lead
   // byte at its end takes the "=" as its trail byte.
@@ -144,13 +164,13 @@ void TStringList::SetValue(std::string_view name, std::string_view value) {
   }
 }
 
-void TStringList::SetValueOfNewName(std::string_view name, std::string_view value) {
+void TStringList::SetValueOfNewName(std::string_view name, std::string_view value, TBytes bytes) {
   if (!asciiNames_ || !inisections::FoldsAsAscii(name)) {
-    SetValue(name, value);
+    SetValue(name, value, bytes);
     return;
   }
   if (value.empty()) return;  // no line to delete
-  lines_.push_back(newLine(name, value));
+  lines_.push_back(newLine(name, value, bytes));
   deleted_.push_back(false);
   if (indexed_) {
     keys_.Make(name);

@@ -12,8 +12,13 @@
 
 class TStringList {
  public:
+  // Whose bytes a text given to the list is a view of. Lasting: bytes that
+  // outlive every reading of the list's lines, so that a line they hold as
+  // it is stored is kept as a view of them, not copied. Passing: any other.
+  enum class TBytes { Passing, Lasting };
+
   void Clear();
-  void Add(std::string_view item);
+  void Add(std::string_view item, TBytes bytes = TBytes::Passing);
   std::size_t Count() const { return lines_.size() - holes_; }
   // Both first close the holes that deleted lines left, which moves the
   // lines behind them and rebuilds the name index: hence not const. The
@@ -25,13 +30,16 @@ class TStringList {
   // its place (spelled as now given) or appends one; an empty value deletes
   // that line. Lines are found through an index keyed by the name
   // comparison's sort key, so a section of n keys costs n lookups, not n².
-  void SetValue(std::string_view name, std::string_view value);
+  // A line appended may stay a view of lasting bytes; a replaced one is
+  // always written anew.
+  void SetValue(std::string_view name, std::string_view value, TBytes bytes = TBytes::Passing);
   // SetValue for a name that the caller knows no line's name part shares up
   // to the case of ASCII letters. Where the comparison tells such names apart
   // by that case alone (inisections::FoldsAsAscii) and every name in the
   // list is one of them, no line is equal, so none is looked up: a section
   // whose names are all different never needs the index.
-  void SetValueOfNewName(std::string_view name, std::string_view value);
+  void SetValueOfNewName(std::string_view name, std::string_view value,
+                         TBytes bytes = TBytes::Passing);
 
   // Room for this many lines, and for this many bytes of them in one block
   // when the caller knows; the name index, made at the first name lookup, is
@@ -48,8 +56,12 @@ class TStringList {
   // Room for bytes that never moves: the lines are views of it.
   char* room(std::size_t bytes);
   void addBlock(std::size_t bytes);
-  // Writes name=value to new room.
-  std::string_view newLine(std::string_view name, std::string_view value);
+  // Writes name=value to new room; or, of lasting bytes that hold name, "="
+  // and value one after the other, gives a view of them.
+  std::string_view newLine(std::string_view name, std::string_view value,
+                           TBytes bytes = TBytes::Passing);
+  // Whether the bytes of line are the list's own, in one of its blocks.
+  bool owns(std::string_view line) const;
   void pack();
   void buildIndex();
   void indexLine(std::size_t slot);
@@ -60,11 +72,16 @@ class TStringList {
   std::string_view namePart(std::size_t slot) const;
   void forgetLine(std::size_t slot);
 
-  // Every line's bytes, one after the other in blocks of growing size,
-  // rather than a heap block each. A block is never moved or given back
-  // before Clear, so a view of a line stays good while lines are added, and
-  // growing never copies; a replaced line's old bytes stay unused.
-  std::vector<std::unique_ptr<char[]>> blocks_;
+  // Every copied line's bytes, one after the other in blocks of growing
+  // size, rather than a heap block each. A block is never moved or given
+  // back before Clear, so a view of a line stays good while lines are
+  // added, and growing never copies; a replaced line's old bytes stay
+  // unused. A line of lasting bytes is not copied here.
+  struct TBlock {
+    std::unique_ptr<char[]> bytes;
+    std::size_t size;
+  };
+  std::vector<TBlock> blocks_;
   char* free_ = nullptr;
   std::size_t freeBytes_ = 0;
   std::size_t blockBytes_ = 0;

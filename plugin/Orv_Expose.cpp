@@ -8,15 +8,18 @@
 namespace {
 
 template <typename Text>
-std::string buildListLiteral(const std::vector<Text>& items, char separator) {
+std::size_t literalLength(const std::vector<Text>& items) {
   const std::size_t count = items.size();
   std::size_t length = 2 + (count > 0 ? count - 1 : 0);
   for (std::size_t i = 0; i < count; ++i) length += items[i].size() + 2;
+  return length;
+}
 
-  // Sized once and written through a pointer, with no check of room per
-  // piece.
-  std::string literal(length, '\0');
-  char* out = &literal[0];
+// Writes the literal of literalLength(items) bytes at out, with no check of
+// room per piece.
+template <typename Text>
+void writeListLiteral(const std::vector<Text>& items, char separator, char* out) {
+  const std::size_t count = items.size();
   *out++ = '[';
   for (std::size_t i = 0; i < count; ++i) {
     if (i > 0) *out++ = separator;
@@ -25,6 +28,12 @@ std::string buildListLiteral(const std::vector<Text>& items, char separator) {
     *out++ = '"';
   }
   *out = ']';
+}
+
+template <typename Text>
+std::string buildListLiteral(const std::vector<Text>& items, char separator) {
+  std::string literal(literalLength(items), '\0');
+  writeListLiteral(items, separator, &literal[0]);
   return literal;
 }
 
@@ -68,6 +77,27 @@ HGLOBAL StringToHostHandle(std::string_view text) noexcept {
   const std::size_t copied = zero == std::string_view::npos ? text.size() : zero;
   std::memcpy(bytes, text.data(), copied);
   // Unlock answers FALSE once the lock count reaches zero; that is success.
+  GlobalUnlock(block);
+  return block;
+}
+
+HGLOBAL ListToHostHandle(const std::vector<std::string_view>& items, char separator) noexcept {
+  const std::size_t length = literalLength(items);
+  // The same moveable, zeroed block of exactly the text's size and a zero
+  // byte that StringToHostHandle makes; every byte is then written.
+  const HGLOBAL block = inisections::AllocateGlobalBlock(GMEM_MOVEABLE | GMEM_ZEROINIT, length + 1);
+  if (block == nullptr) return nullptr;
+  auto* bytes = static_cast<char*>(inisections::LockGlobalBlock(block));
+  if (bytes == nullptr) {
+    inisections::FreeGlobalBlock(block);
+    return nullptr;
+  }
+  writeListLiteral(items, separator, bytes);
+  bytes[length] = '\0';
+  // As StringToHostHandle stores a text: nothing but zeros from its first
+  // zero byte on. One scan of the block costs less than one per item.
+  if (auto* zero = static_cast<char*>(std::memchr(bytes, '\0', length)))
+    std::memset(zero, 0, static_cast<std::size_t>(bytes + length - zero));
   GlobalUnlock(block);
   return block;
 }

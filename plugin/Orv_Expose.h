@@ -31,3 +31,9 @@ std::string BuildListLiteral(const std::vector<std::string_view>& items,
 // unlocked block of text.size() + 1 zeroed bytes. Never throws: any failure
 // gives the null handle, and a block obtained before the failure is freed.
 HGLOBAL StringToHostHandle(std::string_view text) noexcept;
+
+// The block StringToHostHandle(BuildListLiteral(items, separator)) gives,
+// written in place: the literal is never put together elsewhere first, and
+// the block is the literal's exact size.
+HGLOBAL ListToHostHandle(const std::vector<std::string_view>& items,
+                         char separator = LocaleListSeparator) noexcept;

@@ -13,6 +13,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "common/name_words.h"
 #include "reader/profile_rules.h"
 #include "reader/profile_text.h"
@@ -77,6 +81,19 @@ inline std::uint64_t breakHits(const char* at) {
   return words::ByteHits(word, '\n') | words::ByteHits(word, '\r');
 }
 
+#if defined(__SSE2__)
+// One bit a byte of the sixteen at at: where '=' or a line break is, and in
+// breaks where a line break is. Exact: no byte is flagged that is not one.
+inline std::uint32_t blockHits(const char* at, std::uint32_t& breaks) {
+  const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+  const __m128i lineBreaks = _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('\n')),
+                                          _mm_cmpeq_epi8(block, _mm_set1_epi8('\r')));
+  const __m128i equals = _mm_cmpeq_epi8(block, _mm_set1_epi8('='));
+  breaks = static_cast<std::uint32_t>(_mm_movemask_epi8(lineBreaks));
+  return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_or_si128(lineBreaks, equals)));
+}
+#endif
+
 }  // namespace detail
 
 inline std::size_t findBreakPlain(const char* text, std::size_t from, std::size_t to) {
@@ -125,7 +142,33 @@ inline bool nextKeyLinePlain(const Text& text, std::size_t& next, std::size_t to
     next = to;
     return false;
   }
-  std::size_t stop = detail::findFirst(bytes, begin, to, [](const char* at) {
+  // Most key lines fit a few blocks of sixteen bytes: each block is looked
+  // at once for '=' and the line breaks, and where the '=' and the line's
+  // end fall in the same block, no second scan is made.
+  std::size_t from = begin;
+#if defined(__SSE2__)
+  for (; from + 16 <= to; from += 16) {
+    const std::size_t i = from;
+    std::uint32_t breaks = 0;
+    std::uint32_t stops = detail::blockHits(bytes + i, breaks);
+    if (stops == 0) continue;
+    const std::size_t stop = i + static_cast<std::size_t>(__builtin_ctz(stops));
+    line.begin = begin;
+    if (bytes[stop] != '=') {
+      line.equals = line.end = next = stop;
+      return true;
+    }
+    // The '=' is the block's first stop: any break in it comes later.
+    line.equals = stop;
+    std::size_t block = i;
+    while (breaks == 0 && (block += 16) + 16 <= to) detail::blockHits(bytes + block, breaks);
+    line.end = breaks != 0 ? block + static_cast<std::size_t>(__builtin_ctz(breaks))
+                           : findBreakPlain(bytes, block, to);
+    next = line.end;
+    return true;
+  }
+#endif
+  std::size_t stop = detail::findFirst(bytes, from, to, [](const char* at) {
     return words::ByteHits(words::Load(at), '=') | detail::breakHits(at);
   });
   while (stop < to && bytes[stop] != '=' && !rules::isBreakByte(bytes[stop])) ++stop;

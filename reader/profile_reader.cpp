@@ -492,7 +492,11 @@ bool ParsedProfile::streamPairs(std::uint32_t s, PairVisitor& visitor) const {
   }
   findBodyEnd(s);
   const Section section = sections_[s];
-  if (holdsNul(section)) return false;
+  // Plain text: a NUL is a zero byte, which the C library finds fastest.
+  if (std::memchr(text_.data() + section.bodyBegin, '\0', section.bodyEnd - section.bodyBegin) !=
+      nullptr) {
+    return false;
+  }
   const std::size_t lines = linesIn(section);
   // A pair is no longer than its line, but where a repeated name takes a
   // longer value.

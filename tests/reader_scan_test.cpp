@@ -111,6 +111,32 @@ TEST(ReaderScan, LineEndsAtEveryOffsetOfAWord) {
   }
 }
 
+// A key line is looked at sixteen bytes a block for its '=' and its end:
+// both at every place in and across the first two blocks, with the line at
+// the end of the section, of the file, or followed by another key.
+TEST(ReaderScan, EqualsAndLineEndAtEveryOffsetOfABlock) {
+  for (const char* after : {"\n", "\r\n", "", "\nb=1\n[t]\n"}) {
+    for (std::size_t nameLength = 1; nameLength <= 34; ++nameLength) {
+      for (std::size_t valueLength = 0; valueLength <= 34; ++valueLength) {
+        const std::string name = std::string(nameLength - 1, 'n') + "K";
+        const std::string value(valueLength, 'v');
+        const std::string file = "[s]\n" + name + "=" + value + after;
+        const auto profile = ParseProfile(file);
+        SCOPED_TRACE(std::to_string(nameLength) + " " + std::to_string(valueLength) + " " +
+                     std::to_string(std::string(after).size()));
+        char buffer[128];
+        ASSERT_EQ(ReadProfileString(profile.get(), "s", name.c_str(), "-", buffer, sizeof buffer),
+                  valueLength);
+        EXPECT_EQ(std::string(buffer), value);
+        const std::string keys = std::string(after).size() > 2 ? name + '\0' + "b" : name;
+        ASSERT_EQ(ReadProfileString(profile.get(), "s", nullptr, "", buffer, sizeof buffer),
+                  keys.size() + 1);
+        EXPECT_EQ(std::string(buffer, keys.size()), keys);
+      }
+    }
+  }
+}
+
 // A section's keys are hashed some keys ahead of their inserts: sections
 // shorter, as long as and longer than that window find the first of
 // repeated keys.

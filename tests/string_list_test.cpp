@@ -202,6 +202,44 @@ TEST(StringList, TakesViewsOfItsOwnLines) {
                                                    "alpha=1", "GAMMA=gamma"}));
 }
 
+// Lines of lasting bytes that hold name, "=" and value one after the other
+// stay views of them; other lines are copied, and a later line of a
+// repeated name never writes into those bytes, even where it would fit.
+TEST(StringList, LinesOfLastingBytes) {
+  const std::string file = "alpha=1\nBETA = 2\ngamma=33\ndelta=4\n[one]\n";
+  const std::string before = file;
+  const std::string_view text(file);
+  auto at = [&](std::size_t from, std::size_t length) { return text.substr(from, length); };
+  constexpr auto kLasting = TStringList::TBytes::Lasting;
+  TStringList list;
+  list.SetValueOfNewName(at(0, 5), at(6, 1), kLasting);    // alpha=1, as written
+  list.SetValueOfNewName(at(8, 4), at(15, 1), kLasting);   // BETA = 2
+  list.SetValueOfNewName(at(17, 5), at(23, 2), kLasting);  // gamma=33
+  list.SetValueOfNewName(at(26, 5), at(32, 0), kLasting);  // delta=, no line
+  list.SetValueOfNewName(at(26, 5), at(6, 1), kLasting);   // delta with alpha's value
+  list.Add(at(35, 3), kLasting);                           // one
+  {
+    const std::vector<std::string_view> lines = list.Lines();
+    ASSERT_EQ(lines.size(), 5u);
+    const char* const inFile[] = {file.data(), nullptr, file.data() + 17, nullptr,
+                                  file.data() + 35};
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      SCOPED_TRACE(i);
+      const bool viewOfFile =
+          lines[i].data() >= file.data() && lines[i].data() < file.data() + file.size();
+      EXPECT_EQ(viewOfFile, inFile[i] != nullptr);
+      if (inFile[i] != nullptr) {
+        EXPECT_EQ(static_cast<const void*>(lines[i].data()), inFile[i]);
+      }
+    }
+  }
+  list.SetValue("GAMMA", "3");  // fits gamma=33's bytes, which are the file's
+  list.SetValue("Alpha", "1");
+  list.SetValue("beta", "");
+  EXPECT_EQ(Texts(list), (std::vector<std::string>{"Alpha=1", "GAMMA=3", "delta=1", "one"}));
+  EXPECT_EQ(file, before);
+}
+
 // Lines are kept in blocks of the size reserved, or of 512 bytes and more
 // up to 1 MiB: a line that just fills a block's room, one a byte too long
 // for it, and lines longer than the largest block. A view of a line stays

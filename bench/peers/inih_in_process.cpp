@@ -133,6 +133,8 @@ int main(int argc, char** argv) {
        bench::kShortSection, 2000},
       {"10k keys, one section", bench::SectionFile(10000, false), bench::Operation::kValues,
        bench::kValuesSection, 30},
+      {"10k keys with repeats", bench::SectionFile(10000, true), bench::Operation::kValues,
+       bench::kValuesSection, 30},
       {"100k keys, one section", bench::SectionFile(100000, false), bench::Operation::kValues,
        bench::kValuesSection, 3},
       {"names of 100k sections", bench::SectionsFile(100000), bench::Operation::kNames, "", 3},
