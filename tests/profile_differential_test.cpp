@@ -79,7 +79,7 @@ class Comparer {
     std::fclose(f);
     bytes_ = &bytes;
     context_ = &context;
-    parsed_ = ParseProfile(bytes);
+    parsed_ = ParseProfile(bytes, GetACP());
     ++files_;
 
     const Answer sections = Request(nullptr, nullptr, nullptr, kBig);
