@@ -77,6 +77,11 @@ class ParsedProfile {
   void sectionPairs(std::uint32_t listed, std::uint32_t values, PairVisitor& visitor) const;
   void sectionNames(NameVisitor& visitor) const;
 
+  // A request's name or default as Windows reads it, through the code page
+  // and back, into storage; nullptr stays nullptr. Only a double-byte code
+  // page changes anything, and only bytes that are no whole character.
+  const char* asRead(const char* text, std::string& storage) const;
+
  private:
   class OnePass;
   class Indexed;
@@ -111,6 +116,8 @@ class ParsedProfile {
   std::vector<std::uint8_t> trail_;
   const bool* leads_ = nullptr;
   bool anyInexact_ = false;
+  // The code page, where it has two-byte characters.
+  const codepage::CodePage* doubleByte_ = nullptr;
   // Filled in by the requests, in file order: the sections found so far and
   // where the search for the next header goes on.
   mutable std::vector<Section> sections_;
@@ -175,6 +182,7 @@ void ParsedProfile::decode(std::string bytes, unsigned codePage) {
     return;
   }
   const codepage::CodePage& page = *codepage::Find(codePage);
+  if (!page.pairs.empty()) doubleByte_ = &page;
   auto unit = [&](char16_t u) { appendUnit(page, u); };
   if (utf8) {
     text_.reserve(n - 3);
@@ -214,6 +222,31 @@ void ParsedProfile::decode(std::string bytes, unsigned codePage) {
   if (!anyInexact_) std::vector<std::uint8_t>().swap(inexact_);
   if (!inexact_.empty()) inexact_.resize(text_.size() / 8 + 1, 0);
   if (!trail_.empty()) trail_.resize(text_.size() / 8 + 1, 0);
+}
+
+// A lone lead byte at the end of a request's string is lost: it is read
+// with the NUL after it.
+const char* ParsedProfile::asRead(const char* text, std::string& storage) const {
+  if (text == nullptr || doubleByte_ == nullptr) return text;
+  const codepage::CodePage& page = *doubleByte_;
+  const auto* b = reinterpret_cast<const unsigned char*>(text);
+  const std::size_t n = std::strlen(text);
+  storage.clear();
+  for (std::size_t i = 0; i < n;) {
+    char16_t unit = 0;
+    if (page.lead[b[i]]) {
+      if (i + 1 == n) break;
+      unit = codepage::DecodePair(page, b[i], b[i + 1]);
+      i += 2;
+    } else {
+      unit = codepage::DecodeSingle(page, b[i]);
+      ++i;
+    }
+    const unsigned bytes = codepage::Encode(page, unit);
+    if (bytes > 0xFF) storage.push_back(static_cast<char>(bytes >> 8));
+    storage.push_back(static_cast<char>(bytes & 0xFF));
+  }
+  return storage.c_str();
 }
 
 // Finds the next header, if any is left, and adds its section.
@@ -568,6 +601,14 @@ std::shared_ptr<const ParsedProfile> ParseProfile(std::string bytes, unsigned co
 unsigned ReadProfileString(const ParsedProfile* profile, const char* section, const char* key,
                            const char* def, char* buffer, unsigned size) {
   if (buffer == nullptr || size == 0) return 0;
+  std::string sectionRead;
+  std::string keyRead;
+  std::string defRead;
+  if (profile != nullptr) {
+    section = profile->asRead(section, sectionRead);
+    key = profile->asRead(key, keyRead);
+    def = profile->asRead(def, defRead);
+  }
   if (def == nullptr) def = "";
   // A file that could not be opened reads as a file without sections.
   if (section == nullptr) {
@@ -602,7 +643,10 @@ void ReadSectionNames(const ParsedProfile* profile, NameVisitor& visitor) {
 }
 
 void ReadSectionPairs(const ParsedProfile* profile, const char* section, PairVisitor& visitor) {
-  if (profile == nullptr || !rules::findable(std::strlen(section))) return;
+  if (profile == nullptr) return;
+  std::string sectionRead;
+  section = profile->asRead(section, sectionRead);
+  if (!rules::findable(std::strlen(section))) return;
   const std::uint32_t listed = profile->findSection(rules::keyListSectionName(section));
   if (listed == kNone) return;
   profile->sectionPairs(

@@ -83,6 +83,10 @@ const Row kRows[] = {
     {"Cp932InvalidPair", 932, "[s]\r\na=\x82\x20x\r\n", "s", "[\"a=\x81\x45x\"]"},
     {"Cp932UndefinedByte", 932, "[s]\r\na=\x80\xA0\xFD\r\n", "s", "[\"a=\x80\xA0\xFD\"]"},
 
+    // A request is read through the code page too: a lead byte at its end
+    // is lost.
+    {"Cp932RequestLoneLeadLost", 932, "[s]\r\nk=1\r\n", "s\x82", "[\"k=1\"]"},
+
     {"Cp936Utf8Section", 936, kBom + "[\xE4\xB8\xAD\xE6\x96\x87]\r\nk=1\r\n", nullptr,
      "[\"\xD6\xD0\xCE\xC4\"]"},
     {"Cp936TrailBracketIsNoHeader", 936, "[s]\r\n[\x81\x5D\r\nk=1\r\n", "s", "[\"k=1\"]"},
