@@ -92,6 +92,10 @@ std::unique_ptr<CodePage> build(const Data& data) {
                                        : page->single[bytes];
     if (back == u) page->exact[u / 8] |= static_cast<std::uint8_t>(1u << (u % 8));
   }
+  for (unsigned b = 0; b < 256; ++b) {
+    page->keeps[b] = !page->lead[b] && page->encode[page->single[b]] == b &&
+                     EncodesExactly(*page, page->single[b]);
+  }
   return page;
 }
 

@@ -24,6 +24,8 @@ struct CodePage {
   std::vector<char16_t> pairs;        // row * 256 + trail -> unit
   std::vector<std::uint16_t> encode;  // unit -> byte, or lead << 8 | trail
   std::vector<std::uint8_t> exact;    // a bit per unit: its bytes decode back to it
+  // A byte that is a character alone and comes back as itself.
+  bool keeps[256] = {};
 };
 
 // What DecodePair gives for a pair the service reads as no character: the

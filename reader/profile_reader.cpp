@@ -158,7 +158,6 @@ void ParsedProfile::appendUnit(const codepage::CodePage& page, char16_t unit) {
     anyInexact_ = true;
   } else {
     text_.push_back(static_cast<char>(bytes));
-    if (i / 8 >= inexact_.size()) inexact_.push_back(0);
   }
   if (!codepage::EncodesExactly(page, unit)) {
     setBit(inexact_, i);
@@ -201,11 +200,26 @@ void ParsedProfile::decode(std::string bytes, unsigned codePage) {
     // memory; we take it as a character the code page lacks.
     if (i < n) unit(0xFFFF);
   } else {
+    // Where every byte is a character that comes back as itself, the file
+    // is its own answer, as in a code page that keeps every byte.
+    std::size_t kept = 0;
+    while (kept < n && page.keeps[b[kept]]) ++kept;
+    if (kept == n) {
+      text_ = std::move(bytes);
+      return;
+    }
     // A lead byte takes the byte after it, whatever it is, a line break too,
     // but for a NUL; a lead byte at the end of the file is a character alone.
     text_.reserve(n);
-    inexact_.reserve(n / 8 + 1);
-    for (std::size_t i = 0; i < n;) {
+    text_.assign(bytes, 0, kept);
+    for (std::size_t i = kept; i < n;) {
+      if (page.keeps[b[i]]) {
+        std::size_t run = i + 1;
+        while (run < n && page.keeps[b[run]]) ++run;
+        text_.append(bytes, i, run - i);
+        i = run;
+        continue;
+      }
       const char16_t pair = page.lead[b[i]] && i + 1 < n
                                 ? codepage::DecodePair(page, b[i], b[i + 1])
                                 : codepage::kAlone;
