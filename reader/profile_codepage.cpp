@@ -49,7 +49,7 @@ std::unique_ptr<CodePage> build(const Data& data) {
     page->single[b] = static_cast<char16_t>(b);
     if (page->lead[b]) page->leadRow[b] = static_cast<std::uint8_t>(rows++);
   }
-  page->pairs.assign(rows * 256u, data.pairDefault);
+  page->pairs.assign(std::size_t{rows} * 256, data.pairDefault);
   for (const Run* run = data.decode; run->count != 0; ++run) {
     for (unsigned i = 0; i < run->count; ++i) {
       const unsigned bytes = run->from + i;
@@ -57,22 +57,22 @@ std::unique_ptr<CodePage> build(const Data& data) {
       if (bytes <= 0xFF) {
         page->single[bytes] = unit;
       } else {
-        page->pairs[page->leadRow[bytes >> 8] * 256u + (bytes & 0xFF)] = unit;
+        page->pairs[std::size_t{page->leadRow[bytes >> 8]} * 256 + (bytes & 0xFF)] = unit;
       }
     }
   }
   for (const Run* run = data.alone; run->count != 0; ++run) {
     for (unsigned i = 0; i < run->count; ++i) {
       const unsigned bytes = run->from + i;
-      page->pairs[page->leadRow[bytes >> 8] * 256u + (bytes & 0xFF)] = kAlone;
+      page->pairs[std::size_t{page->leadRow[bytes >> 8]} * 256 + (bytes & 0xFF)] = kAlone;
     }
   }
   page->encode.assign(0x10000, data.encodeDefault);
   for (unsigned l = 256; l-- > 0;) {
     if (!page->lead[l]) continue;
     for (unsigned t = 256; t-- > 0;) {
-      if (page->pairs[page->leadRow[l] * 256u + t] == kAlone) continue;
-      page->encode[page->pairs[page->leadRow[l] * 256u + t]] =
+      if (page->pairs[std::size_t{page->leadRow[l]} * 256 + t] == kAlone) continue;
+      page->encode[page->pairs[std::size_t{page->leadRow[l]} * 256 + t]] =
           static_cast<std::uint16_t>(l << 8 | t);
     }
   }

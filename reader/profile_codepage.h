@@ -43,7 +43,7 @@ bool KeepsBytes(unsigned number);
 inline bool IsLead(const CodePage& page, unsigned char byte) { return page.lead[byte]; }
 inline char16_t DecodeSingle(const CodePage& page, unsigned char byte) { return page.single[byte]; }
 inline char16_t DecodePair(const CodePage& page, unsigned char lead, unsigned char trail) {
-  return page.pairs[page.leadRow[lead] * 256u + trail];
+  return page.pairs[std::size_t{page.leadRow[lead]} * 256 + trail];
 }
 // The bytes WideCharToMultiByte writes for unit: a byte, or a lead byte in
 // the high half and its trail byte in the low half.
