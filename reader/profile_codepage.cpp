@@ -115,6 +115,13 @@ const CodePage* Find(unsigned number) {
   return nullptr;
 }
 
+bool Holds(unsigned number) {
+  for (const Data& data : kTables) {
+    if (data.number == number) return true;
+  }
+  return false;
+}
+
 bool KeepsBytes(unsigned number) {
   for (const Data& data : kTables) {
     if (data.number == number) return data.keepsBytes;

@@ -36,6 +36,9 @@ constexpr char16_t kAlone = 0xFFFF;
 // code page we hold no table of.
 const CodePage* Find(unsigned number);
 
+// True when we hold a table of the code page. Answered without building it.
+bool Holds(unsigned number);
+
 // True when every byte is a character of its own that comes back as that
 // byte, so an ANSI file is its own text. Answered without building tables.
 bool KeepsBytes(unsigned number);

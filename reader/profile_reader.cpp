@@ -173,7 +173,7 @@ void ParsedProfile::decode(std::string bytes, unsigned codePage) {
   const std::size_t n = bytes.size();
   const bool utf8 = n >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF;
   const bool utf16 = n >= 2 && ((b[0] == 0xFF && b[1] == 0xFE) || (b[0] == 0xFE && b[1] == 0xFF));
-  if (codepage::Find(codePage) == nullptr) codePage = 1252;
+  if (!codepage::Holds(codePage)) codePage = 1252;
   if (!utf8 && !utf16 && codepage::KeepsBytes(codePage)) {
     // Every byte is a character that comes back as itself, so an ANSI file
     // is its own answer: the bytes are kept as they were read, not copied.
