@@ -56,7 +56,7 @@ bool ReadToEnd(int fd, std::string& bytes, std::size_t expected, std::size_t lim
   return true;
 }
 
-std::shared_ptr<const ParsedProfile> LoadProfileFile(const char* fileName) {
+std::shared_ptr<const ParsedProfile> LoadProfileFile(const char* fileName, unsigned codePage) {
   if (test_points::FileLoadFails()) throw std::bad_alloc();
   // O_NONBLOCK keeps open() from waiting for a writer on a FIFO; such a file
   // is refused below anyway.
@@ -64,7 +64,7 @@ std::shared_ptr<const ParsedProfile> LoadProfileFile(const char* fileName) {
   const test_points::OpenFunction replaced = test_points::ReplacedOpen();
   FileDescriptor fd(replaced != nullptr ? replaced(fileName, flags) : ::open(fileName, flags));
   if (fd.get() < 0) {
-    if (errno == ENOENT || errno == ENOTDIR) return ParseProfile({});
+    if (errno == ENOENT || errno == ENOTDIR) return ParseProfile({}, codePage);
     return nullptr;
   }
   struct stat status {};
@@ -73,7 +73,7 @@ std::shared_ptr<const ParsedProfile> LoadProfileFile(const char* fileName) {
   std::string bytes;
   if (!ReadToEnd(fd.get(), bytes, static_cast<std::size_t>(status.st_size), kMaxProfileFileBytes))
     return nullptr;
-  return ParseProfile(std::move(bytes));
+  return ParseProfile(std::move(bytes), codePage);
 }
 
 }  // namespace inisections::profile

@@ -13,8 +13,8 @@ namespace inisections::profile {
 // cannot be read as a regular file (no permission, a directory, a FIFO, a
 // device) gives nullptr, the reader's "could not be opened"; nothing here
 // ever waits on a FIFO or reads a device. A relative name is taken relative
-// to the current directory.
-std::shared_ptr<const ParsedProfile> LoadProfileFile(const char* fileName);
+// to the current directory. The file is read in the ANSI code page codePage.
+std::shared_ptr<const ParsedProfile> LoadProfileFile(const char* fileName, unsigned codePage);
 
 // Reads fd to its end into bytes, expecting about expected bytes (the size
 // fstat gave). A file that shrinks while it is read gives what was read; one

@@ -27,10 +27,11 @@ class PortableProfileSource final : public ProfileSource {
   }
 
  private:
-  // The file, read once: at the first request.
+  // The file, read once: at the first request, in the process's ANSI code
+  // page.
   void load() {
     if (loaded_) return;
-    parsed_ = profile::LoadProfileFile(fileName_.c_str());
+    parsed_ = profile::LoadProfileFile(fileName_.c_str(), GetACP());
     loaded_ = true;
   }
 

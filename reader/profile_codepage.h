@@ -1,19 +1,61 @@
-// The code-page conversions the Windows profile reader applies to a file: the
-// ANSI code page is taken to be 1252, which is what Wine uses by default here
-// and what our reader answers in.
+// The code-page conversions the Windows profile reader applies to a file:
+// it reads an ANSI file into UTF-16 with MultiByteToWideChar(CP_ACP) and
+// writes each answer back with WideCharToMultiByte(CP_ACP); a UTF-8 or
+// UTF-16 file goes the second way only. The tables of each code page are
+// the service's own answers (platform/cp<N>_code_page.txt, written and
+// checked by tests/code_page_fixture.cpp); the few kept in the library as
+// runs are made into whole tables only for the code page a process uses.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace inisections::profile::codepage {
 
-// A byte of code page 1252 as UTF-16; every byte has a character.
-char16_t FromCp1252(unsigned char byte);
+// A code page's tables, whole. Two-byte characters are a lead byte and the
+// byte after it, whatever that byte is.
+struct CodePage {
+  unsigned number = 0;
+  bool lead[256] = {};
+  char16_t single[256] = {};
+  std::uint8_t leadRow[256] = {};     // lead byte -> its row of pairs
+  std::vector<char16_t> pairs;        // row * 256 + trail -> unit
+  std::vector<std::uint16_t> encode;  // unit -> byte, or lead << 8 | trail
+  std::vector<std::uint8_t> exact;    // a bit per unit: its bytes decode back to it
+  // A byte that is a character alone and comes back as itself.
+  bool keeps[256] = {};
+};
 
-// A UTF-16 unit as WideCharToMultiByte(1252) writes it. exact is false when
-// the unit has no character in 1252 and came back as a look-alike or '?'.
-unsigned char ToCp1252(char16_t unit, bool* exact);
+// What DecodePair gives for a pair the service reads as no character: the
+// lead byte is then a character alone, and the next byte one of its own.
+constexpr char16_t kAlone = 0xFFFF;
+
+// The code page's tables, built at the first call for it; nullptr for a
+// code page we hold no table of.
+const CodePage* Find(unsigned number);
+
+// True when we hold a table of the code page. Answered without building it.
+bool Holds(unsigned number);
+
+// True when every byte is a character of its own that comes back as that
+// byte, so an ANSI file is its own text. Answered without building tables.
+bool KeepsBytes(unsigned number);
+
+inline bool IsLead(const CodePage& page, unsigned char byte) { return page.lead[byte]; }
+inline char16_t DecodeSingle(const CodePage& page, unsigned char byte) { return page.single[byte]; }
+inline char16_t DecodePair(const CodePage& page, unsigned char lead, unsigned char trail) {
+  return page.pairs[std::size_t{page.leadRow[lead]} * 256 + trail];
+}
+// The bytes WideCharToMultiByte writes for unit: a byte, or a lead byte in
+// the high half and its trail byte in the low half.
+inline unsigned Encode(const CodePage& page, char16_t unit) { return page.encode[unit]; }
+// False when unit has no character in the code page and came back as a
+// look-alike or the default.
+inline bool EncodesExactly(const CodePage& page, char16_t unit) {
+  return (page.exact[unit / 8] >> (unit % 8)) & 1u;
+}
 
 // Decodes UTF-8 as MultiByteToWideChar(CP_UTF8, 0) does, handing each UTF-16
 // unit to sink. Every invalid sequence becomes one U+FFFD.

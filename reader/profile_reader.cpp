@@ -65,7 +65,7 @@ unsigned copyDefault(const char* def, std::size_t length, char* buffer, unsigned
 // at once (each call of the library has its own).
 class ParsedProfile {
  public:
-  explicit ParsedProfile(std::string bytes);
+  ParsedProfile(std::string bytes, unsigned codePage);
 
   // Indices into the sections found so far; kNone when there is none.
   std::uint32_t findSection(Request name) const;
@@ -77,16 +77,22 @@ class ParsedProfile {
   void sectionPairs(std::uint32_t listed, std::uint32_t values, PairVisitor& visitor) const;
   void sectionNames(NameVisitor& visitor) const;
 
+  // A request's name or default as Windows reads it, through the code page
+  // and back, into storage; nullptr stays nullptr. Only a double-byte code
+  // page changes anything, and only bytes that are no whole character.
+  const char* asRead(const char* text, std::string& storage) const;
+
  private:
   class OnePass;
   class Indexed;
 
   Text text() const {
-    return Text{text_.data(), text_.size(), inexact_.empty() ? nullptr : inexact_.data()};
+    return Text{text_.data(), text_.size(), inexact_.empty() ? nullptr : inexact_.data(),
+                trail_.empty() ? nullptr : trail_.data(), leads_};
   }
 
-  void decode(std::string bytes);
-  void appendUnit(char16_t unit, bool& anyInexact);
+  void decode(std::string bytes, unsigned codePage);
+  void appendUnit(const codepage::CodePage& page, char16_t unit);
 
   bool scanHeader() const;
   void findBodyEnd(std::uint32_t section) const;
@@ -105,6 +111,13 @@ class ParsedProfile {
   // One bit a character, set where it is a look-alike; empty when every
   // character is real, which the plain finders and the one-pass listing need.
   std::vector<std::uint8_t> inexact_;
+  // One bit a byte, set where it is the second of a two-byte character;
+  // empty, and leads_ nullptr, in a text without two-byte characters.
+  std::vector<std::uint8_t> trail_;
+  const bool* leads_ = nullptr;
+  bool anyInexact_ = false;
+  // The code page, where it has two-byte characters.
+  const codepage::CodePage* doubleByte_ = nullptr;
   // Filled in by the requests, in file order: the sections found so far and
   // where the search for the next header goes on.
   mutable std::vector<Section> sections_;
@@ -119,54 +132,135 @@ class ParsedProfile {
   mutable std::vector<std::uint32_t> firstOfName_;
 };
 
-ParsedProfile::ParsedProfile(std::string bytes) {
+ParsedProfile::ParsedProfile(std::string bytes, unsigned codePage) {
   if (bytes.size() >= kNone) throw std::bad_alloc();
-  decode(std::move(bytes));
+  decode(std::move(bytes), codePage);
   sections_.push_back(Section{});  // the keys before the first header
 }
 
-void ParsedProfile::appendUnit(char16_t unit, bool& anyInexact) {
-  bool exact = false;
-  const unsigned char byte = codepage::ToCp1252(unit, &exact);
+namespace {
+void setBit(std::vector<std::uint8_t>& bits, std::size_t i) {
+  if (i / 8 >= bits.size()) bits.resize(i / 8 + 1, 0);
+  bits[i / 8] |= static_cast<std::uint8_t>(1u << (i % 8));
+}
+}  // namespace
+
+// A unit as WideCharToMultiByte writes it in the code page.
+void ParsedProfile::appendUnit(const codepage::CodePage& page, char16_t unit) {
+  const unsigned bytes = codepage::Encode(page, unit);
   const std::size_t i = text_.size();
-  text_.push_back(static_cast<char>(byte));
-  if (i / 8 >= inexact_.size()) inexact_.push_back(0);
-  if (!exact) {
-    inexact_[i / 8] |= static_cast<std::uint8_t>(1u << (i % 8));
-    anyInexact = true;
+  if (bytes > 0xFF) {
+    text_.push_back(static_cast<char>(bytes >> 8));
+    text_.push_back(static_cast<char>(bytes & 0xFF));
+    setBit(inexact_, i + 1);
+    setBit(trail_, i + 1);
+    leads_ = page.lead;
+    anyInexact_ = true;
+  } else {
+    text_.push_back(static_cast<char>(bytes));
+  }
+  if (!codepage::EncodesExactly(page, unit)) {
+    setBit(inexact_, i);
+    anyInexact_ = true;
   }
 }
 
-void ParsedProfile::decode(std::string bytes) {
+// Windows reads an ANSI file into UTF-16 in the ANSI code page and writes
+// what it answers back in it; a UTF-8 or UTF-16 file only the second way. A
+// code page we hold no table of reads as 1252.
+void ParsedProfile::decode(std::string bytes, unsigned codePage) {
   const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t n = bytes.size();
-  bool anyInexact = false;
-  if (n >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) {
+  const bool utf8 = n >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF;
+  const bool utf16 = n >= 2 && ((b[0] == 0xFF && b[1] == 0xFE) || (b[0] == 0xFE && b[1] == 0xFF));
+  if (!codepage::Holds(codePage)) codePage = 1252;
+  if (!utf8 && !utf16 && codepage::KeepsBytes(codePage)) {
+    // Every byte is a character that comes back as itself, so an ANSI file
+    // is its own answer: the bytes are kept as they were read, not copied.
+    text_ = std::move(bytes);
+    return;
+  }
+  const codepage::CodePage& page = *codepage::Find(codePage);
+  if (!page.pairs.empty()) doubleByte_ = &page;
+  auto unit = [&](char16_t u) { appendUnit(page, u); };
+  if (utf8) {
     text_.reserve(n - 3);
     inexact_.reserve((n - 3) / 8 + 1);
-    codepage::DecodeUtf8(std::string_view(bytes).substr(3),
-                         [&](char16_t unit) { appendUnit(unit, anyInexact); });
-  } else if (n >= 2 && ((b[0] == 0xFF && b[1] == 0xFE) || (b[0] == 0xFE && b[1] == 0xFF))) {
+    codepage::DecodeUtf8(std::string_view(bytes).substr(3), unit);
+  } else if (utf16) {
     const bool little = b[0] == 0xFF;
     text_.reserve(n / 2);
     inexact_.reserve(n / 16 + 1);
     std::size_t i = 2;
     for (; i + 1 < n; i += 2) {
-      appendUnit(little ? static_cast<char16_t>(b[i] | (b[i + 1] << 8))
-                        : static_cast<char16_t>((b[i] << 8) | b[i + 1]),
-                 anyInexact);
+      unit(little ? static_cast<char16_t>(b[i] | (b[i + 1] << 8))
+                  : static_cast<char16_t>((b[i] << 8) | b[i + 1]));
     }
     // Windows reads a dangling last byte together with whatever follows it in
-    // memory; we take it as a character 1252 lacks, which reads back as '?'.
-    if (i < n) appendUnit(0xFFFF, anyInexact);
+    // memory; we take it as a character the code page lacks.
+    if (i < n) unit(0xFFFF);
   } else {
-    // Code page 1252 gives every byte a character and takes it back to the
-    // same byte, so an ANSI file is its own answer: the bytes are kept as
-    // they were read, not copied.
-    text_ = std::move(bytes);
+    // Where every byte is a character that comes back as itself, the file
+    // is its own answer, as in a code page that keeps every byte.
+    std::size_t kept = 0;
+    while (kept < n && page.keeps[b[kept]]) ++kept;
+    if (kept == n) {
+      text_ = std::move(bytes);
+      return;
+    }
+    // A lead byte takes the byte after it, whatever it is, a line break too,
+    // but for a NUL; a lead byte at the end of the file is a character alone.
+    text_.reserve(n);
+    text_.assign(bytes, 0, kept);
+    for (std::size_t i = kept; i < n;) {
+      if (page.keeps[b[i]]) {
+        std::size_t run = i + 1;
+        while (run < n && page.keeps[b[run]]) ++run;
+        text_.append(bytes, i, run - i);
+        i = run;
+        continue;
+      }
+      const char16_t pair = page.lead[b[i]] && i + 1 < n
+                                ? codepage::DecodePair(page, b[i], b[i + 1])
+                                : codepage::kAlone;
+      if (pair != codepage::kAlone) {
+        unit(pair);
+        i += 2;
+      } else {
+        unit(codepage::DecodeSingle(page, b[i]));
+        ++i;
+      }
+    }
   }
   // A decoded file of real characters only reads as plain text.
-  if (!anyInexact) std::vector<std::uint8_t>().swap(inexact_);
+  if (!anyInexact_) std::vector<std::uint8_t>().swap(inexact_);
+  if (!inexact_.empty()) inexact_.resize(text_.size() / 8 + 1, 0);
+  if (!trail_.empty()) trail_.resize(text_.size() / 8 + 1, 0);
+}
+
+// A lone lead byte at the end of a request's string is lost: it is read
+// with the NUL after it.
+const char* ParsedProfile::asRead(const char* text, std::string& storage) const {
+  if (text == nullptr || doubleByte_ == nullptr) return text;
+  const codepage::CodePage& page = *doubleByte_;
+  const auto* b = reinterpret_cast<const unsigned char*>(text);
+  const std::size_t n = std::strlen(text);
+  storage.clear();
+  for (std::size_t i = 0; i < n;) {
+    char16_t unit = 0;
+    if (page.lead[b[i]]) {
+      if (i + 1 == n) break;
+      unit = codepage::DecodePair(page, b[i], b[i + 1]);
+      i += 2;
+    } else {
+      unit = codepage::DecodeSingle(page, b[i]);
+      ++i;
+    }
+    const unsigned bytes = codepage::Encode(page, unit);
+    if (bytes > 0xFF) storage.push_back(static_cast<char>(bytes >> 8));
+    storage.push_back(static_cast<char>(bytes & 0xFF));
+  }
+  return storage.c_str();
 }
 
 // Finds the next header, if any is left, and adds its section.
@@ -281,7 +375,7 @@ SectionKeys ParsedProfile::indexKeys(std::uint32_t s) const {
     firstOfName_[k] = keyIndex_.Insert(hash, k, [&](std::uint32_t other) {
       const Span& o = keys_[other].name;
       return other >= first && other < last && o.length == name.length &&
-             rules::sameName(t.at(o), t.at(name), name.length);
+             rules::sameName(t, t.at(o), t.at(name), name.length);
     });
   }
   keys.indexed = true;
@@ -295,7 +389,7 @@ std::uint32_t ParsedProfile::findSection(Request name) const {
   for (std::uint32_t s = 0;; ++s) {
     if (s == sections_.size() && !scanHeader()) return kNone;
     const Span& o = sections_[s].name;
-    if (o.length == name.length && rules::sameName(t.at(o), name.text, name.length) &&
+    if (o.length == name.length && rules::sameName(t, t.at(o), name.text, name.length) &&
         rules::matchable(t, o)) {
       return s;
     }
@@ -309,7 +403,7 @@ const Key* ParsedProfile::findKey(std::uint32_t s, Request name) const {
       keyIndex_.Find(keyHash(s, rules::hashName(name.text, name.length)), [&](std::uint32_t other) {
         const Span& o = keys_[other].name;
         return other >= keys.first && other < keys.first + keys.count && o.length == name.length &&
-               rules::sameName(t.at(o), name.text, name.length);
+               rules::sameName(t, t.at(o), name.text, name.length);
       });
   return k == kNone ? nullptr : &keys_[k];
 }
@@ -518,13 +612,21 @@ void ParsedProfile::sectionPairs(std::uint32_t listed, std::uint32_t values,
   listPairs(keys, visitor);
 }
 
-std::shared_ptr<const ParsedProfile> ParseProfile(std::string bytes) {
-  return std::make_shared<const ParsedProfile>(std::move(bytes));
+std::shared_ptr<const ParsedProfile> ParseProfile(std::string bytes, unsigned codePage) {
+  return std::make_shared<const ParsedProfile>(std::move(bytes), codePage);
 }
 
 unsigned ReadProfileString(const ParsedProfile* profile, const char* section, const char* key,
                            const char* def, char* buffer, unsigned size) {
   if (buffer == nullptr || size == 0) return 0;
+  std::string sectionRead;
+  std::string keyRead;
+  std::string defRead;
+  if (profile != nullptr) {
+    section = profile->asRead(section, sectionRead);
+    key = profile->asRead(key, keyRead);
+    def = profile->asRead(def, defRead);
+  }
   if (def == nullptr) def = "";
   // A file that could not be opened reads as a file without sections.
   if (section == nullptr) {
@@ -559,7 +661,10 @@ void ReadSectionNames(const ParsedProfile* profile, NameVisitor& visitor) {
 }
 
 void ReadSectionPairs(const ParsedProfile* profile, const char* section, PairVisitor& visitor) {
-  if (profile == nullptr || !rules::findable(std::strlen(section))) return;
+  if (profile == nullptr) return;
+  std::string sectionRead;
+  section = profile->asRead(section, sectionRead);
+  if (!rules::findable(std::strlen(section))) return;
   const std::uint32_t listed = profile->findSection(rules::keyListSectionName(section));
   if (listed == kNone) return;
   profile->sectionPairs(

@@ -14,12 +14,15 @@ namespace inisections::profile {
 
 class ParsedProfile;
 
-// Takes the whole file content; an ANSI file's bytes are kept as they are.
+// Takes the whole file content and the ANSI code page to read it in (the
+// platform's choice; one we hold no table of reads as 1252). An ANSI file's
+// bytes are kept as they are where the code page gives each byte back as
+// itself, and converted as Windows converts them elsewhere.
 // Each request then parses only what it needs (a values request only the
 // headers up to its section and that section's lines), and remembers it for
 // the requests after it, so one profile serves one thread at a time. Never
 // fails except by std::bad_alloc.
-std::shared_ptr<const ParsedProfile> ParseProfile(std::string bytes);
+std::shared_ptr<const ParsedProfile> ParseProfile(std::string bytes, unsigned codePage = 1252);
 
 // The three requests, with GetPrivateProfileStringA's contract exactly:
 // section == nullptr lists section names, key == nullptr lists the key names

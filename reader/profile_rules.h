@@ -146,7 +146,7 @@ inline Request keyListSectionName(const char* name) {
 
 // Names match with the case of ASCII letters folded, and nothing else:
 // 0xC4 and 0xE4 are different names. A name holding a look-alike matches no
-// request, as its real character is not a 1252 one.
+// request, as its real character is not one of the code page.
 inline unsigned char fold(unsigned char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c;
 }
@@ -158,6 +158,23 @@ inline bool sameName(const char* a, const char* b, std::size_t length) {
   }
   return true;
 }
+// In a text of two-byte characters a lead byte and the byte after it are
+// one character, which matches only itself: its trail byte is no letter.
+// Two names that agree up to a byte agree on where their characters start.
+inline bool sameName(const Text& text, const char* a, const char* b, std::size_t length) {
+  if (text.leads == nullptr) return sameName(a, b, length);
+  for (std::size_t i = 0; i < length;) {
+    const auto c = static_cast<unsigned char>(a[i]);
+    if (text.leads[c] && i + 1 < length) {
+      if (a[i] != b[i] || a[i + 1] != b[i + 1]) return false;
+      i += 2;
+      continue;
+    }
+    if (fold(c) != fold(static_cast<unsigned char>(b[i]))) return false;
+    ++i;
+  }
+  return true;
+}
 // Names that match hash alike.
 inline std::uint32_t hashName(const char* name, std::size_t length) {
   return words::Hash<true>(name, length);
@@ -165,7 +182,7 @@ inline std::uint32_t hashName(const char* name, std::size_t length) {
 inline bool matchable(const Text& text, const Span& name) {
   if (text.plain()) return true;
   for (std::uint32_t i = 0; i < name.length; ++i) {
-    if (!text.real(name.begin + i)) return false;
+    if (!text.real(name.begin + i) && !text.isTrail(name.begin + i)) return false;
   }
   return true;
 }

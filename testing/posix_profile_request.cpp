@@ -6,7 +6,7 @@
 extern "C" DWORD GetPrivateProfileStringA(const char* section, const char* key,
                                           const char* defaultValue, char* buffer, DWORD size,
                                           const char* fileName) {
-  const auto parsed = inisections::profile::LoadProfileFile(fileName ? fileName : "");
+  const auto parsed = inisections::profile::LoadProfileFile(fileName ? fileName : "", GetACP());
   return inisections::profile::ReadProfileString(parsed.get(), section, key, defaultValue, buffer,
                                                  size);
 }

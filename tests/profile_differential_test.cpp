@@ -61,6 +61,11 @@ std::vector<std::string> SplitList(const Answer& a) {
   return names;
 }
 
+bool DoubleByte() {
+  CPINFO info = {};
+  return GetCPInfo(CP_ACP, &info) && info.MaxCharSize == 2;
+}
+
 class Comparer {
  public:
   // Compares one file; context says where it came from when it fails.
@@ -79,7 +84,7 @@ class Comparer {
     std::fclose(f);
     bytes_ = &bytes;
     context_ = &context;
-    parsed_ = ParseProfile(bytes);
+    parsed_ = ParseProfile(bytes, GetACP());
     ++files_;
 
     const Answer sections = Request(nullptr, nullptr, nullptr, kBig);
@@ -103,6 +108,7 @@ class Comparer {
   int files() const { return files_; }
   long requests() const { return requests_; }
   int mismatches() const { return mismatches_; }
+  int cutDifferences() const { return cutDifferences_; }
 
  private:
   // The name as given, and as case and white-space variants of it. Case is
@@ -175,6 +181,14 @@ class Comparer {
     ours.result = ReadProfileString(parsed_.get(), section, key, def,
                                     reinterpret_cast<char*>(ours.bytes.data()), size);
     if (windows.result == ours.result && windows.bytes == ours.bytes) return;
+    // In a double-byte code page Windows cuts an answer in UTF-16 and then
+    // converts what is left into the buffer, which a two-byte character may
+    // not fit; we cut in bytes. The library never meets a cut answer, as it
+    // grows the buffer until the answer fits: such answers are counted apart.
+    if (DoubleByte() && Request(section, key, def, kBig).result + 2 > size) {
+      ++cutDifferences_;
+      return;
+    }
     if (++mismatches_ > kMaxReports) return;
     std::printf("MISMATCH %s\n  file (%u bytes): \"%s\"\n", context_->c_str(),
                 static_cast<unsigned>(bytes_->size()), Escape(*bytes_).c_str());
@@ -195,6 +209,7 @@ class Comparer {
   int files_ = 0;
   long requests_ = 0;
   int mismatches_ = 0;
+  int cutDifferences_ = 0;
 };
 
 // Seeded random INI files mixing everything the reader has rules for.
@@ -382,7 +397,7 @@ int main(int argc, char** argv) {
   const std::uint32_t seed = argc > 3
                                  ? static_cast<std::uint32_t>(std::strtoul(argv[3], nullptr, 10))
                                  : static_cast<std::uint32_t>(GetTickCount());
-  std::printf("seed %lu\n", static_cast<unsigned long>(seed));
+  std::printf("seed %lu, code page %u\n", static_cast<unsigned long>(seed), GetACP());
 
   Comparer comparer;
   const std::vector<std::string> names = RandomIni::RequestNames();
@@ -404,7 +419,8 @@ int main(int argc, char** argv) {
     comparer.CompareFile(random.Next(),
                          "seed " + std::to_string(seed) + " file " + std::to_string(i), names);
   }
-  std::printf("%d files (%d fixtures), %ld requests, %d mismatches\n", comparer.files(), fixtures,
-              comparer.requests(), comparer.mismatches());
+  std::printf("%d files (%d fixtures), %ld requests, %d mismatches, %d cut answers apart\n",
+              comparer.files(), fixtures, comparer.requests(), comparer.mismatches(),
+              comparer.cutDifferences());
   return comparer.mismatches() == 0 && fixtures > 0 ? 0 : 1;
 }

@@ -33,8 +33,9 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 # The locales the tests run under: de_DE for the separator tests, and one
-# for each code page whose name comparison the tests hold to the service.
-for locale in de_DE pl_PL ru_RU el_GR tr_TR lt_LT; do
+# for each code page whose name comparison or reading the tests hold to the
+# service.
+for locale in de_DE pl_PL ru_RU el_GR tr_TR lt_LT th_TH ja_JP zh_CN ko_KR zh_TW he_IL ar_SA vi_VN en_US; do
   if ! locale -a 2>/dev/null | grep -qi "^${locale}\.utf-\?8$"; then
     if [ "$(id -u)" -eq 0 ]; then
       localedef -i "$locale" -f UTF-8 "$locale.UTF-8" || echo "note: could not make $locale.UTF-8" >&2

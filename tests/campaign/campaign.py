@@ -274,6 +274,10 @@ def main():
     parser.add_argument("--work", default="campaign")
     parser.add_argument("--locale", default="C.UTF-8",
                         help="LC_ALL of the portable runner")
+    parser.add_argument("--wine-locale", default="C",
+                        help="LC_ALL of the Windows runner under Wine")
+    parser.add_argument("--also-known", action="append", default=[],
+                        help="a class that is known in this run too (NAME=NOTE)")
     parser.add_argument("--known", default=os.path.join(
         os.path.dirname(os.path.abspath(__file__)), "known_differences.txt"))
     args = parser.parse_args()
@@ -284,6 +288,9 @@ def main():
     else:
         seed, commit = seed_from(args.seed_from)
     known = read_known(args.known)
+    for extra in args.also_known:
+        name, _, note = extra.partition("=")
+        known[name] = note
     work = os.path.abspath(args.work)
     shutil.rmtree(work, ignore_errors=True)
     folder = os.path.join(work, "files")
@@ -298,7 +305,7 @@ def main():
     native_env = dict(os.environ, LC_ALL=args.locale)
     # Wine takes the user locale, and with it the code page and the list
     # separator, from LC_ALL; C gives code page 1252 and ",".
-    wine_env = dict(os.environ, LC_ALL="C")
+    wine_env = dict(os.environ, LC_ALL=args.wine_locale)
     # The two sides run at once: Wine's side takes most of the time.
     with concurrent.futures.ThreadPoolExecutor(2) as pool:
         wine_side = pool.submit(
@@ -319,7 +326,13 @@ def report(args, seed, commit, known, work, file_count, requests, owners, wine_a
     with open(os.path.join(work, "differences.txt"), "w") as log:
         for index, request in enumerate(requests):
             wine, native = wine_answers.get(index), native_answers.get(index)
-            if request.expected is not None and native != request.expected:
+            # The owed answers are written with ","; some locales separate
+            # items with ";", which the comparison with Wine holds to.
+            owed = request.expected
+            if owed is not None and native != owed and isinstance(native, bytes):
+                if native == owed.replace(b'","', b'";"'):
+                    owed = native
+            if owed is not None and native != owed:
                 # Both builds may share a fault that no comparison shows.
                 name = "not-as-built"
             elif wine == native and not isinstance(wine, tuple):

@@ -2,7 +2,8 @@
 # A campaign run of any length outside ctest: builds the win32 preset (which
 # builds the portable side too) and asks both builds about FILES random files
 # besides the fixed ones.
-# usage: bash tests/campaign/run.sh [FILES [SEED]]
+# usage: bash tests/campaign/run.sh [FILES [SEED [LOCALE]]]
+# LOCALE (ja_JP.UTF-8, say) is LC_ALL of both sides; C.UTF-8 and C by default.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 files=${1:-100000}
@@ -17,4 +18,5 @@ exec python3 tests/campaign/campaign.py \
   --wine-runner "$build/tests/campaign_runner.exe" --dll "$PWD/$build/inisections.dll" \
   --native-runner "$build/campaign-native/tests/campaign_runner" \
   --so "$PWD/$build/campaign-native/libinisections.so" \
-  --files "$files" ${2:+--seed "$2"} --work "$build/campaign-long"
+  --files "$files" ${2:+--seed "$2"} ${3:+--locale "$3" --wine-locale "$3"} \
+  --work "$build/campaign-long"
