@@ -113,11 +113,11 @@ def wine_path(path):
     return "Z:" + path.replace("/", "\\")
 
 
-def items_of(answer):
+def items_of(answer, separator=b","):
     if not isinstance(answer, bytes) or len(answer) < 2 or answer[:1] != b"[":
         return None
     inner = answer[1:-1]
-    return [] if inner == b"" else inner[1:-1].split(b'","')
+    return [] if inner == b"" else inner[1:-1].split(b'"' + separator + b'"')
 
 
 # The bytes above 0x7F that code page 1252 comparison treats otherwise than
@@ -188,10 +188,11 @@ def names_in(data):
     return names
 
 
-def classify(request, tags, wine, native, folder_length, file_names=()):
+def classify(request, tags, wine, native, folder_length, file_names=(), separator=b","):
     """The class of one difference, or "unclassified". folder_length: the
     length of the campaign folder's name as the DLL is given it; file_names:
-    the names in the file asked about."""
+    the names in the file asked about; separator: the list separator of the
+    locale both builds run in."""
     if "odd-utf16" in tags:
         return "odd-length-utf16"
     if isinstance(native, tuple):
@@ -203,7 +204,7 @@ def classify(request, tags, wine, native, folder_length, file_names=()):
         return "long-file-path"
     if isinstance(wine, tuple):
         return "unclassified"
-    wine_items, native_items = items_of(wine), items_of(native)
+    wine_items, native_items = items_of(wine, separator), items_of(native, separator)
     if wine_items is None or native_items is None:
         return "unclassified"
     # One answer may show several of the faults below at once.
@@ -276,6 +277,8 @@ def main():
                         help="LC_ALL of the portable runner")
     parser.add_argument("--wine-locale", default="C",
                         help="LC_ALL of the Windows runner under Wine")
+    parser.add_argument("--separator", choices=("comma", "semicolon"), default="comma",
+                        help="the list separator of that locale, as Wine gives it")
     parser.add_argument("--also-known", action="append", default=[],
                         help="a class that is known in this run too (NAME=NOTE)")
     parser.add_argument("--known", default=os.path.join(
@@ -323,15 +326,15 @@ def main():
 def report(args, seed, commit, known, work, file_count, requests, owners, wine_answers,
            native_answers, started):
     by_class = {}
+    separator = b";" if args.separator == "semicolon" else b","
     with open(os.path.join(work, "differences.txt"), "w") as log:
         for index, request in enumerate(requests):
             wine, native = wine_answers.get(index), native_answers.get(index)
-            # The owed answers are written with ","; some locales separate
-            # items with ";", which the comparison with Wine holds to.
+            # The owed answers are written with ","; the locale may separate
+            # items otherwise.
             owed = request.expected
-            if owed is not None and native != owed and isinstance(native, bytes):
-                if native == owed.replace(b'","', b'";"'):
-                    owed = native
+            if owed is not None and separator != b",":
+                owed = owed.replace(b'","', b'"' + separator + b'"')
             if owed is not None and native != owed:
                 # Both builds may share a fault that no comparison shows.
                 name = "not-as-built"
@@ -340,7 +343,8 @@ def report(args, seed, commit, known, work, file_count, requests, owners, wine_a
             else:
                 name = classify(request, owners[index], wine, native,
                                 len(wine_path(os.path.join(work, "files"))) + 1,
-                                file_names(os.path.join(work, "files"), request))
+                                file_names(os.path.join(work, "files"), request),
+                                separator)
             by_class.setdefault(name, []).append(index)
             log.write("%d %s %s\n  wine:   %s\n  native: %s\n" % (
                 index, name, request.line()[:200], show(wine), show(native)))

@@ -76,6 +76,16 @@ class ClassifyTest(unittest.TestCase):
                 self.assertEqual(
                     classify(request, tags, wine, native, FOLDER, *file_names), expected)
 
+    def test_separator_of_the_locale(self):
+        # Under a locale that separates items with ";", both answers are
+        # split by it; split by ",", the names after the first item are lost.
+        wine = b'["a=1";"\xc3\x89=b"]'
+        native = b'["a=1";"\xc3\xa9=a";"\xc3\x89=b"]'
+        self.assertEqual(classify(values(b"s"), set(), wine, native, FOLDER, (), b";"),
+                         "utf8-names")
+        self.assertEqual(classify(values(b"s"), set(), b'["a=1";"b=1"]', b'["a=1";"b=2"]',
+                                  FOLDER, (), b";"), "unclassified")
+
     def test_names_in_files(self):
         self.assertEqual(names_in(b"[ S ]x\r\nk = v\n\rj\r"), [b"S", b"k", b"j"])
         self.assertEqual(names_in(b"\xef\xbb\xbf\xc3\xa9=1"), [b"\xe9"])
