@@ -392,6 +392,48 @@ TEST(PortableCodePage, ChosenFromTheLocaleNameAsWineChoosesIt) {
   }
 }
 
+// The list separator of each Linux locale, as Wine gives its user locale
+// (GetLocaleInfoA, LOCALE_SLIST, with LC_ALL set so): not the radix's
+// partner, as Arabic (decimal point ".", separator ";") and Vietnamese
+// (decimal comma, separator ",") show.
+TEST(PortableListSeparator, ChosenFromTheLocaleNameAsWineChoosesIt) {
+  const struct {
+    const char* locale;
+    char separator;
+  } kCases[] = {
+      {"C", ','},
+      {"POSIX", ','},
+      {"C.UTF-8", ','},
+      {"en_US.UTF-8", ','},
+      {"de_DE.UTF-8", ';'},
+      {"fr_FR.UTF-8", ';'},
+      {"ru_RU.UTF-8", ';'},
+      {"pl_PL.UTF-8", ';'},
+      {"el_GR.UTF-8", ';'},
+      {"tr_TR.UTF-8", ';'},
+      {"lt_LT.UTF-8", ';'},
+      {"ar_SA.UTF-8", ';'},
+      {"vi_VN.UTF-8", ','},
+      {"he_IL.UTF-8", ','},
+      {"th_TH.UTF-8", ','},
+      {"ja_JP.UTF-8", ','},
+      {"zh_CN.UTF-8", ','},
+      {"ko_KR.UTF-8", ','},
+      {"zh_TW.UTF-8", ','},
+      // The Arabic semicolon, one byte in code page 1256.
+      {"fa_IR.UTF-8", '\xBA'},
+      // Divehi's separator is two bytes in UTF-8, its code page there.
+      {"dv_MV.UTF-8", ','},
+      {"sr_RS.UTF-8@latin", ';'},
+      {"xx_YY.UTF-8", ','},
+      {"", ','},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.locale);
+    EXPECT_EQ(inisections::ListSeparatorOfLinuxLocale(c.locale), c.separator);
+  }
+}
+
 // Letters that are a case pair in one code page and not in another, or two
 // letters in one, compared in the code page the process runs in. The
 // answers are the service's under Wine, in each code page's locale.
