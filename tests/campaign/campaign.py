@@ -113,11 +113,48 @@ def wine_path(path):
     return "Z:" + path.replace("/", "\\")
 
 
+# The list separator of the run's locale, as the DLL's answers show it.
+SEPARATOR = b","
+
+
 def items_of(answer):
     if not isinstance(answer, bytes) or len(answer) < 2 or answer[:1] != b"[":
         return None
     inner = answer[1:-1]
-    return [] if inner == b"" else inner[1:-1].split(b'","')
+    return [] if inner == b"" else inner[1:-1].split(b'"' + SEPARATOR + b'"')
+
+
+def separator_of(requests, wine_answers):
+    """The separator of the DLL's answers about the files built to give
+    several items: "," unless they are all joined by another byte."""
+    for index, request in enumerate(requests):
+        owed, wine = request.expected, wine_answers.get(index)
+        if owed is None or b'","' not in owed or not isinstance(wine, bytes):
+            continue
+        if wine == owed:
+            return b","
+        for separator in (b";", b"\xba"):
+            if wine == owed.replace(b'","', b'"' + separator + b'"'):
+                return separator
+    return b","
+
+
+# Characters of the double-byte code pages that Windows compares with the
+# letter before them, which no table of characters says: the sound marks,
+# the iteration and prolonged sound marks, and the modifier low macron.
+CONTEXT_MARKS = {
+    932: "\u2015\u3005\u309d\u309e\u30fc\u30fd\u30fe\uff70\u309b\u309c\uff9e\uff9f",
+    936: "\u3005\u309d\u309e\u30fc\u30fd\u30fe\u309b\u309c",
+    950: "\u02cd",
+}
+
+
+def has_context_mark(name):
+    marks = CONTEXT_MARKS.get(generate.CODE_PAGE.number)
+    if not marks:
+        return False
+    text = name.decode(generate.CODE_PAGE.codec, errors="replace")
+    return any(c in marks for c in text)
 
 
 # The bytes above 0x7F that code page 1252 comparison treats otherwise than
@@ -229,6 +266,8 @@ def classify(request, tags, wine, native, folder_length, file_names=()):
         high += [n for n in file_names if has_high_bytes(n) and fold_1252(n) in folded]
         if any(has_utf8_character(n) for n in high):
             classes.append("utf8-names")
+        elif any(has_context_mark(n) for n in high):
+            classes.append("context-marks")
         elif any(has_folded_bytes(n) for n in high):
             classes.append("cp1252-names")
         else:
@@ -276,6 +315,8 @@ def main():
                         help="LC_ALL of the portable runner")
     parser.add_argument("--wine-locale", default="C",
                         help="LC_ALL of the Windows runner under Wine")
+    parser.add_argument("--code-page", type=int, default=1252,
+                        help="the ANSI code page of the locale, whose letters names are drawn from")
     parser.add_argument("--also-known", action="append", default=[],
                         help="a class that is known in this run too (NAME=NOTE)")
     parser.add_argument("--known", default=os.path.join(
@@ -291,6 +332,7 @@ def main():
     for extra in args.also_known:
         name, _, note = extra.partition("=")
         known[name] = note
+    generate.use_code_page(args.code_page)
     work = os.path.abspath(args.work)
     shutil.rmtree(work, ignore_errors=True)
     folder = os.path.join(work, "files")
@@ -322,6 +364,8 @@ def main():
 
 def report(args, seed, commit, known, work, file_count, requests, owners, wine_answers,
            native_answers, started):
+    global SEPARATOR
+    SEPARATOR = separator_of(requests, wine_answers)
     by_class = {}
     with open(os.path.join(work, "differences.txt"), "w") as log:
         for index, request in enumerate(requests):
@@ -330,7 +374,7 @@ def report(args, seed, commit, known, work, file_count, requests, owners, wine_a
             # items with ";", which the comparison with Wine holds to.
             owed = request.expected
             if owed is not None and native != owed and isinstance(native, bytes):
-                if native == owed.replace(b'","', b'";"'):
+                if native == owed.replace(b'","', b'"' + SEPARATOR + b'"'):
                     owed = native
             if owed is not None and native != owed:
                 # Both builds may share a fault that no comparison shows.
