@@ -6,8 +6,10 @@
 
 namespace inisections {
 
+// The names are held in place, not pointed to, so the list needs no
+// relocations when the library loads.
 struct LocaleListSeparator {
-  const char* name;
+  char name[16];
   char separator;
 };
 

@@ -137,7 +137,6 @@ constexpr char32_t kSoftHyphen = 0xAD;
 // Read once, at the first comparison, and released when the library unloads.
 struct CtypeLocale {
   CtypeLocale() : rows(foldRowsOf(GetACP())), units(unitFoldsOf(GetACP())) {
-    if (units.begin != nullptr) codePage = inisections::profile::codepage::Find(GetACP());
     handle = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
     if (handle == static_cast<locale_t>(0))
       handle = newlocale(LC_CTYPE_MASK, "C", static_cast<locale_t>(0));
@@ -163,9 +162,7 @@ struct CtypeLocale {
   CtypeLocale& operator=(const CtypeLocale&) = delete;
 
   const FoldRows& rows;
-  UnitFolds units;
-  // The tables of a double-byte code page; null in the others.
-  const inisections::profile::codepage::CodePage* codePage = nullptr;
+  UnitFolds units;  // empty outside the double-byte code pages
   locale_t handle;
   bool utf8;
   int asciiFold[0x80];  // -1: fold it by its row
@@ -174,6 +171,14 @@ struct CtypeLocale {
 const CtypeLocale& ctypeLocale() {
   static const CtypeLocale locale;
   return locale;
+}
+
+bool doubleByte(const CtypeLocale& locale) { return locale.units.begin != nullptr; }
+
+// The whole tables of a double-byte code page, built at the first name
+// that holds a byte above 0x7F, not at the first comparison.
+const inisections::profile::codepage::CodePage& codePageTables() {
+  return *inisections::profile::codepage::Find(GetACP());
 }
 
 bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
@@ -279,7 +284,7 @@ void appendUnit(std::string& key, char16_t unit, const CtypeLocale& locale) {
 std::size_t appendCodePageCharacter(std::string& key, const unsigned char* s, std::size_t n,
                                     const CtypeLocale& locale) {
   namespace cp = inisections::profile::codepage;
-  const cp::CodePage& page = *locale.codePage;
+  const cp::CodePage& page = codePageTables();
   if (cp::IsLead(page, s[0]) && n > 1) {
     const char16_t unit = cp::DecodePair(page, s[0], s[1]);
     if (unit != cp::kAlone) {
@@ -305,7 +310,7 @@ std::string foldKey(const char* text, int length) {
     }
     char32_t c;
     const std::size_t used = locale.utf8 ? decodeUtf8(s + i, n - i, c) : 0;
-    if (used == 0 && locale.codePage != nullptr) {
+    if (used == 0 && doubleByte(locale)) {
       i += appendCodePageCharacter(key, s + i, n - i, locale);
       continue;
     }
@@ -348,8 +353,8 @@ int LCMapStringA(LCID, DWORD flags, const char* source, int sourceLength, char* 
 }
 
 BOOL IsDBCSLeadByte(BYTE c) {
-  const auto* page = ctypeLocale().codePage;
-  return page != nullptr && inisections::profile::codepage::IsLead(*page, c) ? 1 : 0;
+  if (c < 0x80 || !doubleByte(ctypeLocale())) return 0;
+  return inisections::profile::codepage::IsLead(codePageTables(), c) ? 1 : 0;
 }
 
 }  // extern "C"

@@ -74,6 +74,9 @@ constexpr Row kRows[] = {
     {"Cp932GreekAlphaPair", 932, "\x83\x9F=1\r\n\x83\xBF=2\r\n", "\x83\xBF=2"},
     {"Cp932CyrillicAPair", 932, "\x84\x40=1\r\n\x84\x70=2\r\n", "\x84\x70=2"},
     {"Cp932SquareMmIsMm", 932, "\x87\x6F=1\r\nMM=2\r\n", "MM=2"},
+    // A lead byte before "=" takes it: such a line has no name part and is
+    // left out of the merge.
+    {"Cp932LeadByteBeforeEquals", 932, "\x82=1\r\n\x82=2\r\nk=3\r\nK=4\r\n", "K=3"},
     {"Cp932HalfwidthIsNotFullwidth", 932, "\xB1=1\r\n\x83\x41=2\r\n", "\xB1=1|\x83\x41=2"},
 
     {"Cp936FullwidthAPair", 936, "\xA3\xC1=1\r\n\xA3\xE1=2\r\n", "\xA3\xE1=2"},
