@@ -97,6 +97,11 @@ const int* AsciiSortKeyFolds();
 // The ANSI code page that Wine gives a process under the Linux locale of
 // that name (LC_CTYPE's): 874, 932, 936, 949, 950 or 1250-1258, else 1252.
 UINT CodePageOfLinuxLocale(const char* linuxName);
+
+// The list separator that Wine gives a process under the Linux locale of
+// that name (LC_MESSAGES'): ";" for most of Europe, "," for C, en_US and
+// any locale Windows does not have.
+char ListSeparatorOfLinuxLocale(const char* linuxName);
 }  // namespace inisections
 
 #endif

@@ -13,6 +13,7 @@
 
 #include "platform/locale_code_pages.h"
 #include "platform/platform.h"
+#include "platform/posix_locale_names.h"
 
 namespace {
 
@@ -52,22 +53,6 @@ const char* nonEmptyVariable(const char* name) {
   return value != nullptr && *value != '\0' ? value : nullptr;
 }
 
-// The name of the Linux locale that Wine reads the code page from. Wine
-// takes LC_CTYPE as the C library resolves it; when that locale is not
-// installed it reads C, and then takes LC_ALL at its word, installed or not.
-// So an uninstalled LANG=ru_RU.UTF-8 gives 1252, an uninstalled
-// LC_ALL=ru_RU.UTF-8 gives 1251.
-std::string ctypeLocaleName() {
-  if (const char* all = nonEmptyVariable("LC_ALL")) return all;
-  const char* name = nonEmptyVariable("LC_CTYPE");
-  if (name == nullptr) name = nonEmptyVariable("LANG");
-  if (name == nullptr) return "C";
-  locale_t probe = newlocale(LC_CTYPE_MASK, name, static_cast<locale_t>(0));
-  if (probe == static_cast<locale_t>(0)) return "C";
-  freelocale(probe);
-  return name;
-}
-
 std::string lowerCase(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return text;
@@ -81,17 +66,34 @@ UINT codePageOfWindowsLocale(const std::string& name) {
 
 UINT chooseCodePage() {
   if (const UINT codePage = codePageFromOverride()) return codePage;
-  return inisections::CodePageOfLinuxLocale(ctypeLocaleName().c_str());
+  return inisections::CodePageOfLinuxLocale(
+      inisections::LinuxLocaleName("LC_CTYPE", LC_CTYPE_MASK).c_str());
 }
 
 }  // namespace
 
+// The name of the Linux locale that Wine reads a category of its locale
+// from (LC_CTYPE the code page, LC_MESSAGES the user locale). Wine takes
+// the category as the C library resolves it; when that locale is not
+// installed it reads C, and then takes LC_ALL at its word, installed or not.
+// So an uninstalled LANG=ru_RU.UTF-8 gives 1252, an uninstalled
+// LC_ALL=ru_RU.UTF-8 gives 1251.
+std::string inisections::LinuxLocaleName(const char* category, int mask) {
+  if (const char* all = nonEmptyVariable("LC_ALL")) return all;
+  const char* name = nonEmptyVariable(category);
+  if (name == nullptr) name = nonEmptyVariable("LANG");
+  if (name == nullptr) return "C";
+  locale_t probe = newlocale(mask, name, static_cast<locale_t>(0));
+  if (probe == static_cast<locale_t>(0)) return "C";
+  freelocale(probe);
+  return name;
+}
+
 // language[_TERRITORY][.codeset][@modifier] names the Windows locale
 // language[-Script][-TERRITORY], where the modifiers latin and cyrillic give
 // the script and Wine drops any other (ru_RU@euro is ru-RU). Letter case
-// does not matter, and "-" serves as "_" does. C, POSIX and a name that
-// names no Windows locale of a known code page give 1252.
-UINT inisections::CodePageOfLinuxLocale(const char* linuxName) {
+// does not matter, and "-" serves as "_" does.
+std::string inisections::WindowsLocaleName(const char* linuxName) {
   const std::string name = lowerCase(linuxName);
   const std::size_t modifierAt = name.find('@');
   const std::string modifier =
@@ -103,7 +105,13 @@ UINT inisections::CodePageOfLinuxLocale(const char* linuxName) {
   if (modifier == "latin") windowsName += "-latn";
   if (modifier == "cyrillic") windowsName += "-cyrl";
   if (territoryAt != std::string::npos) windowsName += "-" + base.substr(territoryAt + 1);
-  const UINT codePage = codePageOfWindowsLocale(windowsName);
+  return windowsName;
+}
+
+// C, POSIX and a name that names no Windows locale of a known code page
+// give 1252.
+UINT inisections::CodePageOfLinuxLocale(const char* linuxName) {
+  const UINT codePage = codePageOfWindowsLocale(WindowsLocaleName(linuxName));
   return codePage != 0 ? codePage : kDefaultCodePage;
 }
 

@@ -1,26 +1,31 @@
-// The list separator of the portable build follows the environment's numeric
-// locale the way Windows' regional settings pair them: where the decimal
-// point is a comma, lists are separated by semicolons.
-#include <langinfo.h>
+// The list separator of the portable build is the one Wine gives the user
+// locale (LOCALE_SLIST), which Wine takes from LC_MESSAGES: its Windows
+// locale's separator from the list of those that are not ",", as Wine
+// lists them; C and any locale Windows does not have give ",".
 #include <locale.h>
 
-#include <clocale>
 #include <cstring>
+#include <string>
 
+#include "platform/locale_list_separators.h"
 #include "platform/platform.h"
+#include "platform/posix_locale_names.h"
 
 namespace {
 
 char separatorFromEnvironment() {
-  locale_t numeric = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(0));
-  if (numeric == static_cast<locale_t>(0)) return ',';
-  const char* radix = nl_langinfo_l(RADIXCHAR, numeric);
-  const char separator = (radix != nullptr && std::strcmp(radix, ",") == 0) ? ';' : ',';
-  freelocale(numeric);
-  return separator;
+  return inisections::ListSeparatorOfLinuxLocale(
+      inisections::LinuxLocaleName("LC_MESSAGES", LC_MESSAGES_MASK).c_str());
 }
 
 }  // namespace
+
+char inisections::ListSeparatorOfLinuxLocale(const char* linuxName) {
+  const std::string name = WindowsLocaleName(linuxName);
+  for (const auto& locale : kLocaleListSeparators)
+    if (name == locale.name) return locale.separator;
+  return ',';
+}
 
 extern "C" {
 

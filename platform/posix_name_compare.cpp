@@ -4,8 +4,13 @@
 // UTF-8 locale (any such byte in another locale), fold as the service folds
 // them in that code page: by the table that the Win32 test program
 // name_fold_fixture derives from the service under a locale of that code
-// page. Code pages without such a table fold as 1252, the common case for
-// files written on Windows. In a UTF-8 locale valid UTF-8 characters are
+// page. In the double-byte code pages 932, 936, 949 and 950 the service
+// reads a name as UTF-16 before it compares it, and so does this: each
+// character (a lead byte and the byte after it, or a byte alone) is read
+// through the code page's table and compared as the units of its row in the
+// table that dbcs_name_fold_fixture derives (platform/cp<N>_unit_folds.txt).
+// Other code pages without a table fold as 1252, the common case for files
+// written on Windows. In a UTF-8 locale valid UTF-8 characters are
 // folded as characters of LC_CTYPE ("Ä" equals "ä") and the soft hyphen
 // U+00AD is ignored. Equality is equality of fold keys, so the sort key
 // handed out by LCMapStringA agrees with CompareStringA by construction.
@@ -13,11 +18,13 @@
 #include <locale.h>
 #include <wctype.h>
 
+#include <algorithm>
 #include <cstring>
 #include <cwctype>
 #include <string>
 
 #include "platform/platform.h"
+#include "reader/profile_codepage.h"
 
 namespace {
 
@@ -50,9 +57,55 @@ constexpr FoldRows kCp1257Rows = {
 #include "cp1257_name_folds.inc"
 };
 
+// Row of a double-byte code page: a UTF-16 unit and the units (at most
+// four, zero-padded; none for a unit the service ignores) it is compared
+// as, in unit order. Units not listed are compared as themselves.
+struct UnitFold {
+  char16_t unit;
+  char16_t as[4];
+};
+constexpr UnitFold kCp932Units[] = {
+#include "cp932_unit_folds.inc"
+};
+constexpr UnitFold kCp936Units[] = {
+#include "cp936_unit_folds.inc"
+};
+constexpr UnitFold kCp949Units[] = {
+#include "cp949_unit_folds.inc"
+};
+constexpr UnitFold kCp950Units[] = {
+#include "cp950_unit_folds.inc"
+};
+
+struct UnitFolds {
+  const UnitFold* begin = nullptr;
+  const UnitFold* end = nullptr;
+};
+
+template <std::size_t N>
+UnitFolds unitFolds(const UnitFold (&rows)[N]) {
+  return {rows, rows + N};
+}
+
+// Null for a code page whose names are not read as UTF-16 first.
+UnitFolds unitFoldsOf(UINT codePage) {
+  switch (codePage) {
+    case 932:
+      return unitFolds(kCp932Units);
+    case 936:
+      return unitFolds(kCp936Units);
+    case 949:
+      return unitFolds(kCp949Units);
+    case 950:
+      return unitFolds(kCp950Units);
+    default:
+      return {};
+  }
+}
+
 // Code pages 874, 1255, 1256 and 1258 have no table: there the service adds
 // the diacritic weights of a letter and the marks after it, which no
-// byte-by-byte table can say. Nor have the double-byte code pages.
+// byte-by-byte table can say.
 const FoldRows& foldRowsOf(UINT codePage) {
   switch (codePage) {
     case 1250:
@@ -74,12 +127,16 @@ const FoldRows& foldRowsOf(UINT codePage) {
 // byte cannot meet the encoding of a character: "\xE3\xA9", which is not
 // UTF-8, stays apart from the "\xC3\xA9" of é.
 constexpr char kCodePageMark = '\xFF';
+// Marks a UTF-16 unit of a double-byte code page's character in a key,
+// followed by its bits six at a time, each with the high bit set: no key
+// byte is zero, and no such run is UTF-8 or a code-page byte's mark.
+constexpr char kUnitMark = '\xFE';
 
 constexpr char32_t kSoftHyphen = 0xAD;
 
 // Read once, at the first comparison, and released when the library unloads.
 struct CtypeLocale {
-  CtypeLocale() : rows(foldRowsOf(GetACP())) {
+  CtypeLocale() : rows(foldRowsOf(GetACP())), units(unitFoldsOf(GetACP())) {
     handle = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
     if (handle == static_cast<locale_t>(0))
       handle = newlocale(LC_CTYPE_MASK, "C", static_cast<locale_t>(0));
@@ -105,6 +162,7 @@ struct CtypeLocale {
   CtypeLocale& operator=(const CtypeLocale&) = delete;
 
   const FoldRows& rows;
+  UnitFolds units;  // empty outside the double-byte code pages
   locale_t handle;
   bool utf8;
   int asciiFold[0x80];  // -1: fold it by its row
@@ -113,6 +171,14 @@ struct CtypeLocale {
 const CtypeLocale& ctypeLocale() {
   static const CtypeLocale locale;
   return locale;
+}
+
+bool doubleByte(const CtypeLocale& locale) { return locale.units.begin != nullptr; }
+
+// The whole tables of a double-byte code page, built at the first name
+// that holds a byte above 0x7F, not at the first comparison.
+const inisections::profile::codepage::CodePage& codePageTables() {
+  return *inisections::profile::codepage::Find(GetACP());
 }
 
 bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
@@ -188,6 +254,48 @@ void appendAscii(std::string& key, unsigned char c, const CtypeLocale& locale) {
     appendRow(key, c, locale);
 }
 
+void appendUnitAs(std::string& key, char16_t unit, const CtypeLocale& locale) {
+  if (unit < 0x80 && locale.asciiFold[unit] >= 0) {
+    key += static_cast<char>(locale.asciiFold[unit]);
+    return;
+  }
+  key += kUnitMark;
+  key += static_cast<char>(0x80 | (unit >> 12));
+  key += static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
+  key += static_cast<char>(0x80 | (unit & 0x3F));
+}
+
+void appendUnit(std::string& key, char16_t unit, const CtypeLocale& locale) {
+  const UnitFold* row =
+      std::lower_bound(locale.units.begin, locale.units.end, unit,
+                       [](const UnitFold& fold, char16_t wanted) { return fold.unit < wanted; });
+  if (row == locale.units.end || row->unit != unit) {
+    appendUnitAs(key, unit, locale);
+    return;
+  }
+  for (char16_t as : row->as) {
+    if (as == 0) break;
+    appendUnitAs(key, as, locale);
+  }
+}
+
+// One character of a double-byte code page at s[i]: a lead byte and the
+// byte after it, or a byte alone, read as MultiByteToWideChar reads it.
+std::size_t appendCodePageCharacter(std::string& key, const unsigned char* s, std::size_t n,
+                                    const CtypeLocale& locale) {
+  namespace cp = inisections::profile::codepage;
+  const cp::CodePage& page = codePageTables();
+  if (cp::IsLead(page, s[0]) && n > 1) {
+    const char16_t unit = cp::DecodePair(page, s[0], s[1]);
+    if (unit != cp::kAlone) {
+      appendUnit(key, unit, locale);
+      return 2;
+    }
+  }
+  appendUnit(key, cp::DecodeSingle(page, s[0]), locale);
+  return 1;
+}
+
 std::string foldKey(const char* text, int length) {
   const std::size_t n = length < 0 ? std::strlen(text) : static_cast<std::size_t>(length);
   const auto* s = reinterpret_cast<const unsigned char*>(text);
@@ -202,6 +310,10 @@ std::string foldKey(const char* text, int length) {
     }
     char32_t c;
     const std::size_t used = locale.utf8 ? decodeUtf8(s + i, n - i, c) : 0;
+    if (used == 0 && doubleByte(locale)) {
+      i += appendCodePageCharacter(key, s + i, n - i, locale);
+      continue;
+    }
     if (used == 0) {
       appendRow(key, s[i], locale);
       ++i;
@@ -240,8 +352,10 @@ int LCMapStringA(LCID, DWORD flags, const char* source, int sourceLength, char* 
   return needed;
 }
 
-// The portable build's code page has no double-byte characters.
-BOOL IsDBCSLeadByte(BYTE) { return 0; }
+BOOL IsDBCSLeadByte(BYTE c) {
+  if (c < 0x80 || !doubleByte(ctypeLocale())) return 0;
+  return inisections::profile::codepage::IsLead(codePageTables(), c) ? 1 : 0;
+}
 
 }  // extern "C"
 

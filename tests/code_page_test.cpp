@@ -64,13 +64,43 @@ constexpr Row kRows[] = {
 
     {"Cp1257OSlashPair", 1257, "\xA8=1\r\n\xB8=2\r\n", "\xB8=2"},
     {"Cp1257SharpSIsSs", 1257, "\xDF=1\r\nSS=2\r\n", "SS=2"},
+
+    // The double-byte code pages compare characters, not bytes: a trail
+    // byte "A" or "a" is no letter, a fullwidth letter meets its other case
+    // but not the ASCII letter, and a square unit is the letters it shows.
+    {"Cp932FullwidthAPair", 932, "\x82\x60=1\r\n\x82\x81=2\r\n", "\x82\x81=2"},
+    {"Cp932FullwidthIsNotAscii", 932, "\x82\x60=1\r\nA=2\r\n", "\x82\x60=1|A=2"},
+    {"Cp932TrailBytesAreNoLetters", 932, "\x83\x41=1\r\n\x83\x61=2\r\n", "\x83\x41=1|\x83\x61=2"},
+    {"Cp932GreekAlphaPair", 932, "\x83\x9F=1\r\n\x83\xBF=2\r\n", "\x83\xBF=2"},
+    {"Cp932CyrillicAPair", 932, "\x84\x40=1\r\n\x84\x70=2\r\n", "\x84\x70=2"},
+    {"Cp932SquareMmIsMm", 932, "\x87\x6F=1\r\nMM=2\r\n", "MM=2"},
+    // A lead byte before "=" takes it: such a line has no name part and is
+    // left out of the merge.
+    {"Cp932LeadByteBeforeEquals", 932, "\x82=1\r\n\x82=2\r\nk=3\r\nK=4\r\n", "K=3"},
+    {"Cp932HalfwidthIsNotFullwidth", 932, "\xB1=1\r\n\x83\x41=2\r\n", "\xB1=1|\x83\x41=2"},
+
+    {"Cp936FullwidthAPair", 936, "\xA3\xC1=1\r\n\xA3\xE1=2\r\n", "\xA3\xE1=2"},
+    {"Cp936GreekAlphaPair", 936, "\xA6\xA1=1\r\n\xA6\xC1=2\r\n", "\xA6\xC1=2"},
+    {"Cp936CyrillicAPair", 936, "\xA7\xA1=1\r\n\xA7\xD1=2\r\n", "\xA7\xD1=2"},
+    {"Cp936SquareMmIsMm", 936, "\xA9\x4C=1\r\nmm=2\r\n", "mm=2"},
+    {"Cp936TrailBytesAreNoLetters", 936, "\xB0\x41=1\r\n\xB0\x61=2\r\n", "\xB0\x41=1|\xB0\x61=2"},
+
+    {"Cp949FullwidthAPair", 949, "\xA3\xC1=1\r\n\xA3\xE1=2\r\n", "\xA3\xE1=2"},
+    {"Cp949CyrillicAPair", 949, "\xAC\xA1=1\r\n\xAC\xD1=2\r\n", "\xAC\xD1=2"},
+    {"Cp949SoftHyphenIgnored", 949, "k\xA1\xA9=1\r\nK=2\r\n", "K=2"},
+    {"Cp949SquareCubicMetres", 949, "\xA7\xA8=1\r\nc\xA7\xA9=2\r\n", "c\xA7\xA9=2"},
+
+    {"Cp950FullwidthAPair", 950, "\xA2\xCF=1\r\n\xA2\xE9=2\r\n", "\xA2\xE9=2"},
+    // The small alpha's trail byte is a backslash.
+    {"Cp950GreekAlphaPair", 950, "\xA3\x44=1\r\n\xA3\x5C=2\r\n", "\xA3\x5C=2"},
 };
 
 // The list separator of each code page's test locale, as Wine gives it
-// (en-US, pl-PL, ru-RU, el-GR, tr-TR, lt-LT); the override keeps C's.
+// (en-US, ja-JP, zh-CN, ko-KR and zh-TW ",", pl-PL, ru-RU, el-GR, tr-TR
+// and lt-LT ";"); the override keeps C's.
 char Separator(unsigned codePage) {
   if (std::getenv("INISECTIONS_CODEPAGE") != nullptr) return ',';
-  return codePage == 1252 ? ',' : ';';
+  return codePage == 1252 || (codePage >= 932 && codePage <= 950) ? ',' : ';';
 }
 
 std::string Literal(const std::string& items, char separator) {

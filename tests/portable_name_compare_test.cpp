@@ -9,11 +9,15 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "functions/name_comparison.h"
 #include "platform/platform.h"
+#include "reader/profile_codepage.h"
 #include "testing/reference_lookups.h"
 #include "tests/support/name_folds.h"
 #include "tests/support/test_files.h"
@@ -85,6 +89,8 @@ TEST(PortableNameComparison, RunsInTheLocaleAsked) {
 // fold, and random names: grouped as the table groups them, and the
 // comparison agrees with the keys the merge indexes names by.
 TEST(PortableNameComparison, FoldsAsTheServiceTable) {
+  if (std::getenv("INISECTIONS_UNIT_FOLD_TABLE") != nullptr)
+    GTEST_SKIP() << "a double-byte code page: its table is of units";
   FoldTable table;
   std::string error;
   ASSERT_TRUE(ParseFoldTable(ReadFileBytes(FoldTablePath()), table, error)) << error;
@@ -93,6 +99,98 @@ TEST(PortableNameComparison, FoldsAsTheServiceTable) {
   for (std::string& name : NamesToCompare(ExpandingBytes(table)))
     if (!utf8 || !HoldsUtf8Character(name)) names.push_back(std::move(name));
   const auto folded = [&table](const std::string& name) { return FoldedName(table, name); };
+  EXPECT_EQ(ReportLines(GroupingDifferences(names, folded, Key, kMaxReports)), "");
+  EXPECT_EQ(ReportLines(ComparisonDifferences(names, Key, Equal, kMaxReports)), "");
+}
+
+// A double-byte code page's table of units (platform/cp<N>_unit_folds.txt):
+// unit -> the units it is compared as.
+std::map<unsigned, std::vector<unsigned>> ParseUnitFolds(const std::string& text) {
+  std::map<unsigned, std::vector<unsigned>> folds;
+  std::istringstream lines(text);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream fields(line);
+    std::string unit, part;
+    fields >> unit;
+    auto& row = folds[std::stoul(unit, nullptr, 16)];
+    while (fields >> part)
+      if (part != "-") row.push_back(std::stoul(part, nullptr, 16));
+  }
+  return folds;
+}
+
+// The table's rule: the name read through the code page's tables (checked
+// against the service by code_page_fixture), each unit replaced by its row.
+std::string FoldedUnits(const inisections::profile::codepage::CodePage& page,
+                        const std::map<unsigned, std::vector<unsigned>>& folds,
+                        const std::string& name) {
+  namespace cp = inisections::profile::codepage;
+  std::string key;
+  const auto add = [&](unsigned unit) {
+    const auto row = folds.find(unit);
+    if (row == folds.end()) {
+      key += std::to_string(unit) + ".";
+      return;
+    }
+    for (unsigned part : row->second) key += std::to_string(part) + ".";
+  };
+  const auto* s = reinterpret_cast<const unsigned char*>(name.data());
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if (cp::IsLead(page, s[i]) && i + 1 < name.size() &&
+        cp::DecodePair(page, s[i], s[i + 1]) != cp::kAlone) {
+      add(cp::DecodePair(page, s[i], s[i + 1]));
+      ++i;
+    } else {
+      add(cp::DecodeSingle(page, s[i]));
+    }
+  }
+  return key;
+}
+
+// In a double-byte code page, random names of its characters (those the
+// table lists, their rows' units, ASCII letters, any pair, a lead byte
+// alone) are grouped as the table of units groups them.
+TEST(PortableNameComparison, DoubleByteNamesFoldAsTheUnitTable) {
+  const char* path = std::getenv("INISECTIONS_UNIT_FOLD_TABLE");
+  if (path == nullptr) GTEST_SKIP() << "not a double-byte code page";
+  namespace cp = inisections::profile::codepage;
+  const cp::CodePage* page = cp::Find(GetACP());
+  ASSERT_NE(page, nullptr);
+  const auto folds = ParseUnitFolds(ReadFileBytes(path));
+  ASSERT_GT(folds.size(), 50u);
+  std::vector<std::string> alphabet;
+  const auto addUnit = [&](unsigned unit) {
+    const unsigned bytes = cp::Encode(*page, static_cast<char16_t>(unit));
+    if (!cp::EncodesExactly(*page, static_cast<char16_t>(unit))) return;
+    alphabet.push_back(
+        bytes > 0xFF ? std::string{static_cast<char>(bytes >> 8), static_cast<char>(bytes & 0xFF)}
+                     : std::string(1, static_cast<char>(bytes)));
+  };
+  for (const auto& [unit, row] : folds) {
+    addUnit(unit);
+    for (unsigned part : row) addUnit(part);
+  }
+  for (char c : std::string("AaZzMmCc?")) alphabet.emplace_back(1, c);
+  std::mt19937 random(20261224);
+  std::vector<std::string> names;
+  for (int i = 0; i < 20000; ++i) {
+    std::string name;
+    const int length = 1 + static_cast<int>(random() % 4);
+    for (int k = 0; k < length; ++k) {
+      const unsigned pick = random() % 8;
+      if (pick == 0) {
+        name += static_cast<char>(0x81 + random() % 0x7E);
+        name += static_cast<char>(0x40 + random() % 0xBF);
+      } else {
+        name += alphabet[random() % alphabet.size()];
+      }
+    }
+    if (i % 5 == 0) name += static_cast<char>(0x81 + random() % 0x1F);  // a lead byte alone
+    if (!Utf8Locale() || !HoldsUtf8Character(name)) names.push_back(name);
+  }
+  const auto folded = [&](const std::string& name) { return FoldedUnits(*page, folds, name); };
   EXPECT_EQ(ReportLines(GroupingDifferences(names, folded, Key, kMaxReports)), "");
   EXPECT_EQ(ReportLines(ComparisonDifferences(names, Key, Equal, kMaxReports)), "");
 }
@@ -294,6 +392,48 @@ TEST(PortableCodePage, ChosenFromTheLocaleNameAsWineChoosesIt) {
   }
 }
 
+// The list separator of each Linux locale, as Wine gives its user locale
+// (GetLocaleInfoA, LOCALE_SLIST, with LC_ALL set so): not the radix's
+// partner, as Arabic (decimal point ".", separator ";") and Vietnamese
+// (decimal comma, separator ",") show.
+TEST(PortableListSeparator, ChosenFromTheLocaleNameAsWineChoosesIt) {
+  const struct {
+    const char* locale;
+    char separator;
+  } kCases[] = {
+      {"C", ','},
+      {"POSIX", ','},
+      {"C.UTF-8", ','},
+      {"en_US.UTF-8", ','},
+      {"de_DE.UTF-8", ';'},
+      {"fr_FR.UTF-8", ';'},
+      {"ru_RU.UTF-8", ';'},
+      {"pl_PL.UTF-8", ';'},
+      {"el_GR.UTF-8", ';'},
+      {"tr_TR.UTF-8", ';'},
+      {"lt_LT.UTF-8", ';'},
+      {"ar_SA.UTF-8", ';'},
+      {"vi_VN.UTF-8", ','},
+      {"he_IL.UTF-8", ','},
+      {"th_TH.UTF-8", ','},
+      {"ja_JP.UTF-8", ','},
+      {"zh_CN.UTF-8", ','},
+      {"ko_KR.UTF-8", ','},
+      {"zh_TW.UTF-8", ','},
+      // The Arabic semicolon, one byte in code page 1256.
+      {"fa_IR.UTF-8", '\xBA'},
+      // Divehi's separator is two bytes in UTF-8, its code page there.
+      {"dv_MV.UTF-8", ','},
+      {"sr_RS.UTF-8@latin", ';'},
+      {"xx_YY.UTF-8", ','},
+      {"", ','},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.locale);
+    EXPECT_EQ(inisections::ListSeparatorOfLinuxLocale(c.locale), c.separator);
+  }
+}
+
 // Letters that are a case pair in one code page and not in another, or two
 // letters in one, compared in the code page the process runs in. The
 // answers are the service's under Wine, in each code page's locale.
@@ -321,6 +461,20 @@ TEST(PortableNameComparison, CodePageLetters) {
       {"Cp1254DotlessIsNotI", 1254, "\xFD", "I", false},
       {"Cp1257OSlashPair", 1257, "\xA8", "\xB8", true},
       {"Cp1257SharpSIsSs", 1257, "\xDF", "SS", true},
+      {"Cp932FullwidthAPair", 932, "\x82\x60", "\x82\x81", true},
+      {"Cp932FullwidthIsNotAscii", 932, "\x82\x60", "A", false},
+      {"Cp932TrailBytesAreNoLetters", 932, "\x83\x41", "\x83\x61", false},
+      {"Cp932SquareMmIsMm", 932, "\x87\x6F", "mm", true},
+      // A lead byte at the end is read as the code page's middle dot.
+      {"Cp932LoneLeadIsMiddleDot", 932, "a\x82", "a\x81\x45", true},
+      {"Cp932PairBeforeAsciiIsNoMiddleDot", 932, "\x82\x81\x41", "\x81\x45", false},
+      {"Cp936FullwidthAPair", 936, "\xA3\xC1", "\xA3\xE1", true},
+      {"Cp936SquareMmIsMm", 936, "\xA9\x4C", "MM", true},
+      {"Cp936LoneLeadIsQuestionMark", 936, "\x81", "?", true},
+      {"Cp949SoftHyphenIgnored", 949, "k\xA1\xA9", "K", true},
+      {"Cp949SquareCubicMetres", 949, "\xA7\xA8", "c\xA7\xA9", true},
+      {"Cp950GreekAlphaPair", 950, "\xA3\x44", "\xA3\x5C", true},
+      {"Cp950FullwidthIsNotAscii", 950, "\xA2\xCF", "A", false},
   };
   int run = 0;
   for (const auto& c : kCases) {

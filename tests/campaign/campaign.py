@@ -113,11 +113,48 @@ def wine_path(path):
     return "Z:" + path.replace("/", "\\")
 
 
-def items_of(answer, separator=b","):
+# The list separator of the run's locale, as the DLL's answers show it.
+SEPARATOR = b","
+
+
+def items_of(answer):
     if not isinstance(answer, bytes) or len(answer) < 2 or answer[:1] != b"[":
         return None
     inner = answer[1:-1]
-    return [] if inner == b"" else inner[1:-1].split(b'"' + separator + b'"')
+    return [] if inner == b"" else inner[1:-1].split(b'"' + SEPARATOR + b'"')
+
+
+def separator_of(requests, wine_answers):
+    """The separator of the DLL's answers about the files built to give
+    several items: "," unless they are all joined by another byte."""
+    for index, request in enumerate(requests):
+        owed, wine = request.expected, wine_answers.get(index)
+        if owed is None or b'","' not in owed or not isinstance(wine, bytes):
+            continue
+        if wine == owed:
+            return b","
+        for separator in (b";", b"\xba"):
+            if wine == owed.replace(b'","', b'"' + separator + b'"'):
+                return separator
+    return b","
+
+
+# Characters of the double-byte code pages that Windows compares with the
+# letter before them, which no table of characters says: the sound marks,
+# the iteration and prolonged sound marks, and the modifier low macron.
+CONTEXT_MARKS = {
+    932: "\u2015\u3005\u309d\u309e\u30fc\u30fd\u30fe\uff70\u309b\u309c\uff9e\uff9f",
+    936: "\u3005\u309d\u309e\u30fc\u30fd\u30fe\u309b\u309c",
+    950: "\u02cd",
+}
+
+
+def has_context_mark(name):
+    marks = CONTEXT_MARKS.get(generate.CODE_PAGE.number)
+    if not marks:
+        return False
+    text = name.decode(generate.CODE_PAGE.codec, errors="replace")
+    return any(c in marks for c in text)
 
 
 # The bytes above 0x7F that code page 1252 comparison treats otherwise than
@@ -188,11 +225,10 @@ def names_in(data):
     return names
 
 
-def classify(request, tags, wine, native, folder_length, file_names=(), separator=b","):
+def classify(request, tags, wine, native, folder_length, file_names=()):
     """The class of one difference, or "unclassified". folder_length: the
     length of the campaign folder's name as the DLL is given it; file_names:
-    the names in the file asked about; separator: the list separator of the
-    locale both builds run in."""
+    the names in the file asked about."""
     if "odd-utf16" in tags:
         return "odd-length-utf16"
     if isinstance(native, tuple):
@@ -204,7 +240,7 @@ def classify(request, tags, wine, native, folder_length, file_names=(), separato
         return "long-file-path"
     if isinstance(wine, tuple):
         return "unclassified"
-    wine_items, native_items = items_of(wine, separator), items_of(native, separator)
+    wine_items, native_items = items_of(wine), items_of(native)
     if wine_items is None or native_items is None:
         return "unclassified"
     # One answer may show several of the faults below at once.
@@ -230,6 +266,8 @@ def classify(request, tags, wine, native, folder_length, file_names=(), separato
         high += [n for n in file_names if has_high_bytes(n) and fold_1252(n) in folded]
         if any(has_utf8_character(n) for n in high):
             classes.append("utf8-names")
+        elif any(has_context_mark(n) for n in high):
+            classes.append("context-marks")
         elif any(has_folded_bytes(n) for n in high):
             classes.append("cp1252-names")
         else:
@@ -277,8 +315,8 @@ def main():
                         help="LC_ALL of the portable runner")
     parser.add_argument("--wine-locale", default="C",
                         help="LC_ALL of the Windows runner under Wine")
-    parser.add_argument("--separator", choices=("comma", "semicolon"), default="comma",
-                        help="the list separator of that locale, as Wine gives it")
+    parser.add_argument("--code-page", type=int, default=1252,
+                        help="the ANSI code page of the locale, whose letters names are drawn from")
     parser.add_argument("--also-known", action="append", default=[],
                         help="a class that is known in this run too (NAME=NOTE)")
     parser.add_argument("--known", default=os.path.join(
@@ -294,6 +332,7 @@ def main():
     for extra in args.also_known:
         name, _, note = extra.partition("=")
         known[name] = note
+    generate.use_code_page(args.code_page)
     work = os.path.abspath(args.work)
     shutil.rmtree(work, ignore_errors=True)
     folder = os.path.join(work, "files")
@@ -325,16 +364,18 @@ def main():
 
 def report(args, seed, commit, known, work, file_count, requests, owners, wine_answers,
            native_answers, started):
+    global SEPARATOR
+    SEPARATOR = separator_of(requests, wine_answers)
     by_class = {}
-    separator = b";" if args.separator == "semicolon" else b","
     with open(os.path.join(work, "differences.txt"), "w") as log:
         for index, request in enumerate(requests):
             wine, native = wine_answers.get(index), native_answers.get(index)
-            # The owed answers are written with ","; the locale may separate
-            # items otherwise.
+            # The owed answers are written with ","; some locales separate
+            # items with ";", which the comparison with Wine holds to.
             owed = request.expected
-            if owed is not None and separator != b",":
-                owed = owed.replace(b'","', b'"' + separator + b'"')
+            if owed is not None and native != owed and isinstance(native, bytes):
+                if native == owed.replace(b'","', b'"' + SEPARATOR + b'"'):
+                    owed = native
             if owed is not None and native != owed:
                 # Both builds may share a fault that no comparison shows.
                 name = "not-as-built"
@@ -343,8 +384,7 @@ def report(args, seed, commit, known, work, file_count, requests, owners, wine_a
             else:
                 name = classify(request, owners[index], wine, native,
                                 len(wine_path(os.path.join(work, "files"))) + 1,
-                                file_names(os.path.join(work, "files"), request),
-                                separator)
+                                file_names(os.path.join(work, "files"), request))
             by_class.setdefault(name, []).append(index)
             log.write("%d %s %s\n  wine:   %s\n  native: %s\n" % (
                 index, name, request.line()[:200], show(wine), show(native)))

@@ -5,7 +5,9 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from campaign import classify, names_in  # noqa: E402
+import campaign  # noqa: E402
+import generate  # noqa: E402
+from campaign import classify, names_in, separator_of  # noqa: E402
 from generate import Request  # noqa: E402
 
 FOLDER = 40  # length of the campaign folder's name as the DLL gets it
@@ -76,15 +78,39 @@ class ClassifyTest(unittest.TestCase):
                 self.assertEqual(
                     classify(request, tags, wine, native, FOLDER, *file_names), expected)
 
-    def test_separator_of_the_locale(self):
-        # Under a locale that separates items with ";", both answers are
-        # split by it; split by ",", the names after the first item are lost.
-        wine = b'["a=1";"\xc3\x89=b"]'
-        native = b'["a=1";"\xc3\xa9=a";"\xc3\x89=b"]'
-        self.assertEqual(classify(values(b"s"), set(), wine, native, FOLDER, (), b";"),
-                         "utf8-names")
-        self.assertEqual(classify(values(b"s"), set(), b'["a=1";"b=1"]', b'["a=1";"b=2"]',
-                                  FOLDER, (), b";"), "unclassified")
+    def test_rows_of_a_double_byte_code_page(self):
+        # In 932 the prolonged sound mark \x81\x5B is a mark, the sound
+        # mark's neighbour \x81\x49 (!) and a fullwidth letter are not.
+        rows = [
+            ("prolonged sound mark", listing(b"A\x81\x5b=1"), listing(b"AA=2", b"A\x81\x5b=1"),
+             "context-marks"),
+            ("fullwidth exclamation mark", listing(b"A\x81\x49=1"),
+             listing(b"AA=2", b"A\x81\x49=1"), "unclassified"),
+            ("fullwidth letter", listing(b"\x82\x81=1"), listing(b"\x82\x60=2", b"\x82\x81=1"),
+             "unclassified"),
+        ]
+        generate.use_code_page(932)
+        try:
+            for name, wine, native, expected in rows:
+                with self.subTest(name):
+                    self.assertEqual(classify(values(b"s"), set(), wine, native, FOLDER),
+                                     expected)
+        finally:
+            generate.use_code_page(1252)
+
+    def test_separator_of_the_answers(self):
+        owed = Request(b"f.ini", names=True, expected=listing(b"a", b"b"))
+        one = Request(b"g.ini", names=True, expected=listing(b"a"))
+        for wine, separator in [(b'["a";"b"]', b";"), (b'["a","b"]', b","),
+                                (b'["a"\xba"b"]', b"\xba"), (b'["a"|"b"]', b",")]:
+            with self.subTest(wine):
+                self.assertEqual(separator_of([one, owed], {0: b'["a"]', 1: wine}), separator)
+        campaign.SEPARATOR = b";"
+        try:
+            self.assertEqual(classify(values(b"s"), set(), b'["\xc9=b"]',
+                                      b'["\xe9=a";"\xc9=b"]', FOLDER), "cp1252-names")
+        finally:
+            campaign.SEPARATOR = b","
 
     def test_names_in_files(self):
         self.assertEqual(names_in(b"[ S ]x\r\nk = v\n\rj\r"), [b"S", b"k", b"j"])

@@ -14,6 +14,7 @@ HIGH_NAMES = [b"\xc4", b"\xe4", b"\xc9", b"\xe9", b"\x8a", b"\x9a", b"\x8c", b"\
               b"\x9e", b"\x9f", b"\xff", b"\xdf", b"ss", b"SS", b"x\xad", b"\xad", b"\xaa",
               b"\xb2", b"\xd7", b"\xf7", b"\xd0", b"\xf0", b"\xde", b"\xfe", b"stra\xdfe",
               b"\xc0\xe0", b"\x81", b"\x8d", b"\x90"]
+CP1252_HIGH_NAMES = HIGH_NAMES
 ASCII_NAMES = [b"a", b"A", b"s", b"S", b"Sec", b"sec", b"key", b"KEY", b"x y", b"k", b"K", b"1",
                b"[", b"]", b"=", b";c", b"#h", b"'q'", b'"q"', b"a b c", b"Name"]
 LONG_LENGTHS = [255, 256, 257, 1023, 1024, 2047, 2048, 4095, 4096, 8191, 16384, 32766, 32767,
@@ -59,8 +60,10 @@ def literal(items):
 
 
 def other_case(name, rng=None):
-    """name with the case of its letters, 1252 ones too, flipped (all or,
-    with rng, some)."""
+    """name with the case of its letters, the code page's ones too, flipped
+    (all or, with rng, some)."""
+    if CODE_PAGE.number != 1252:
+        return CODE_PAGE.other_case(name, rng)
     out = bytearray(name)
     for i, c in enumerate(out):
         if rng is not None and rng.random() < 0.5:
@@ -80,9 +83,123 @@ def other_case(name, rng=None):
     return bytes(out)
 
 
+# Python's codec of each code page, for the letters the names are drawn
+# from and for the text of files with a byte-order mark.
+CODECS = {874: "cp874", 932: "cp932", 936: "gbk", 949: "cp949", 950: "cp950", 1250: "cp1250",
+          1251: "cp1251", 1253: "cp1253", 1254: "cp1254", 1255: "cp1255", 1256: "cp1256",
+          1257: "cp1257", 1258: "cp1258"}
+# Lead bytes of the double-byte code pages.
+LEADS = {932: set(range(0x81, 0xA0)) | set(range(0xE0, 0xFD)), 936: set(range(0x81, 0xFF)),
+         949: set(range(0x81, 0xFF)), 950: set(range(0x81, 0xFF))}
+# Letters of a double-byte code page with their other case, beside ASCII:
+# fullwidth Latin, Greek and Cyrillic, and the square units that are
+# letters too.
+DOUBLE_BYTE_LETTERS = "ＡａＺｚＭｍΑαΣσωΩАаЯяЁё㎜㎝㎏"
+
+
+class CodePage:
+    """The letters of one code page other than 1252 that names are drawn
+    from, and their other case."""
+
+    def __init__(self, number):
+        self.number = number
+        self.codec = CODECS.get(number)
+        self.leads = LEADS.get(number, set())
+        self.swap = {}
+        self.names = []
+        if self.codec is None:
+            return
+        if self.leads:
+            self.double_byte_letters()
+        else:
+            self.single_byte_letters()
+
+    def encoded(self, text):
+        try:
+            return text.encode(self.codec)
+        except UnicodeEncodeError:
+            return None
+
+    def single_byte_letters(self):
+        for c in range(0x80, 0x100):
+            try:
+                text = bytes([c]).decode(self.codec)
+            except UnicodeDecodeError:
+                continue
+            if not text.isalpha():
+                continue
+            self.names.append(bytes([c]))
+            other = self.encoded(text.swapcase())
+            if other is not None and len(other) == 1 and other != bytes([c]):
+                self.swap[bytes([c])] = other
+        # Letters that some code page takes for two, and a letter beside
+        # ASCII ones.
+        self.names += [b"ss", b"SS", b"x\xad", b"k" + self.names[len(self.names) // 2]]
+
+    def double_byte_letters(self):
+        for text in DOUBLE_BYTE_LETTERS:
+            letter = self.encoded(text)
+            if letter is None:
+                continue
+            self.names.append(letter)
+            other = self.encoded(text.swapcase())
+            if other is not None and other != letter:
+                self.swap[letter] = other
+        self.names += [b"mm", b"MM", b"cm", b"kg"]
+        # Characters whose second byte is an ASCII letter or the syntax of
+        # a line, with the lead byte alone and the pair's neighbours.
+        for lead in sorted(self.leads)[::16]:
+            for trail in b"AaZz[]\\;":
+                pair = bytes([lead, trail])
+                try:
+                    pair.decode(self.codec)
+                except UnicodeDecodeError:
+                    continue
+                self.names.append(pair)
+        self.names += [bytes([min(self.leads)]), b"a" + bytes([max(self.leads)])]
+
+    def characters(self, name):
+        i = 0
+        while i < len(name):
+            width = 2 if name[i] in self.leads and i + 1 < len(name) else 1
+            yield name[i:i + width]
+            i += width
+
+    def other_case(self, name, rng=None):
+        out = b""
+        for c in self.characters(name):
+            if rng is not None and rng.random() < 0.5:
+                out += c
+            elif c in self.swap:
+                out += self.swap[c]
+            elif len(c) == 1 and c.isalpha():
+                out += c.swapcase()
+            else:
+                out += c
+        return out
+
+    def to_text(self, ansi):
+        return ansi.decode(self.codec, errors="replace")
+
+
+CODE_PAGE = CodePage(1252)
+
+
+def use_code_page(number):
+    """Draws the names from the letters of code page number, and writes the
+    text of files with a byte-order mark from it."""
+    global CODE_PAGE, HIGH_NAMES
+    CODE_PAGE = CodePage(number)
+    HIGH_NAMES = CODE_PAGE.names if CODE_PAGE.names else CP1252_HIGH_NAMES
+
+
 def to_text(ansi):
     """The characters that 1252 bytes stand for; the five bytes 1252 leaves
-    undefined pass as the control characters of the same number."""
+    undefined pass as the control characters of the same number. In another
+    code page, what its bytes stand for, U+FFFD for what it leaves
+    undefined."""
+    if CODE_PAGE.codec is not None:
+        return CODE_PAGE.to_text(ansi)
     return "".join(bytes([c]).decode("cp1252", errors="strict") if c not in (0x81, 0x8D, 0x8F,
                                                                               0x90, 0x9D)
                    else chr(c) for c in ansi)

@@ -2,8 +2,10 @@
 # A campaign run of any length outside ctest: builds the win32 preset (which
 # builds the portable side too) and asks both builds about FILES random files
 # besides the fixed ones.
-# usage: bash tests/campaign/run.sh [FILES [SEED [LOCALE]]]
+# usage: bash tests/campaign/run.sh [FILES [SEED [LOCALE [CODEPAGE]]]]
 # LOCALE (ja_JP.UTF-8, say) is LC_ALL of both sides; C.UTF-8 and C by default.
+# CODEPAGE (932, say: that of LOCALE) is the code page whose letters names
+# are drawn from; 1252 by default.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 files=${1:-100000}
@@ -18,5 +20,5 @@ exec python3 tests/campaign/campaign.py \
   --wine-runner "$build/tests/campaign_runner.exe" --dll "$PWD/$build/inisections.dll" \
   --native-runner "$build/campaign-native/tests/campaign_runner" \
   --so "$PWD/$build/campaign-native/libinisections.so" \
-  --files "$files" ${2:+--seed "$2"} ${3:+--locale "$3" --wine-locale "$3"} \
+  --files "$files" ${2:+--seed "$2"} ${3:+--locale "$3" --wine-locale "$3"} ${4:+--code-page "$4"} \
   --work "$build/campaign-long"
