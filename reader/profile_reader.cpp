@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "common/hash_slots.h"
+#include "common/tag_slots.h"
 #include "reader/line_scan.h"
 #include "reader/profile_codepage.h"
 #include "reader/profile_rules.h"
@@ -537,9 +538,7 @@ class ParsedProfile::Indexed {
 class ParsedProfile::OnePass {
  public:
   OnePass(const ParsedProfile& profile, const Section& section, std::size_t lines)
-      : profile_(profile), section_(section), next_(section.bodyBegin) {
-    firsts_.Reserve(lines);
-  }
+      : profile_(profile), section_(section), next_(section.bodyBegin), firsts_(lines) {}
 
   const Key* next() {
     if (!profile_.nextKey(next_, section_.bodyEnd, false, key_)) return nullptr;
@@ -547,9 +546,14 @@ class ParsedProfile::OnePass {
     if (rules::findable(name.length)) {
       const Text t = profile_.text();
       first_ = firsts_.Insert(
-          rules::hashName(t.at(name), name.length), name.begin, [&](std::uint32_t other) {
+          rules::hashName(t.at(name), name.length), name.begin,
+          [&](std::uint32_t other) {
             const Span o = keyAt(other).name;
             return o.length == name.length && rules::sameName(t.at(o), t.at(name), name.length);
+          },
+          [&](std::uint32_t other) {
+            const Span o = keyAt(other).name;
+            return rules::hashName(t.at(o), o.length);
           });
     }
     return &key_;
@@ -573,7 +577,7 @@ class ParsedProfile::OnePass {
   const ParsedProfile& profile_;
   const Section& section_;
   std::size_t next_;
-  HashSlots firsts_;
+  TagSlots firsts_;
   Key key_;
   Key entry_;
   std::uint32_t first_ = kNone;
