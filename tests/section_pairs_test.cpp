@@ -306,4 +306,47 @@ TEST(SectionPairs, KeysFoundAcrossCaseAtEveryLengthAroundAWord) {
   }
 }
 
+// Lines that end in lone CRs hold more keys than the section's LFs promise,
+// so the one-pass listing's table of first names outgrows its room: around
+// the first full table (14 keys in one group) and through several rebuilds,
+// with every name repeated once in another case, the pairs stay those the
+// requests give.
+TEST(SectionPairs, LoneCarriageReturnsOutgrowTheTableOfFirstNames) {
+  for (std::size_t keys : {13, 14, 15, 16, 200}) {
+    SCOPED_TRACE(keys);
+    std::string file = "[s]\r";
+    for (std::size_t i = 0; i < keys; ++i)
+      file += "key" + std::to_string(i) + "=" + std::to_string(i) + "\r";
+    for (std::size_t i = 0; i < keys; i += 3) file += "KEY" + std::to_string(i) + "=x\r";
+    const auto profile = inisections::profile::ParseProfile(file);
+    const Pairs pairs = inOneStep(profile.get(), "s", nullptr, true);
+    EXPECT_EQ(pairs.size(), keys + (keys + 2) / 3);
+    EXPECT_EQ(pairs, byRequests(profile.get(), "s"));
+  }
+}
+
+// A key line is looked at in one piece of 64 bytes from its start where the
+// section goes on that far: its '=' and its line break on either side of
+// that piece's end, and lines that end the section just short of it.
+TEST(SectionPairs, KeyLinesAroundSixtyFourBytes) {
+  for (std::size_t equals : {1, 15, 16, 62, 63, 64, 65, 80}) {
+    for (std::size_t end : {62, 63, 64, 65, 66, 130}) {
+      if (end <= equals) continue;
+      for (const char* tail : {"", "\r\n", "\n;\n", "\r\nk=v\n"}) {
+        SCOPED_TRACE("'=' at " + std::to_string(equals) + ", end at " + std::to_string(end) +
+                     ", then " + std::to_string(std::strlen(tail)) + " bytes");
+        std::string line(equals, 'n');
+        line += '=';
+        line += std::string(end - equals - 1, 'v');
+        const std::string file = "[s]\n" + line + "\r\n" + line + tail;
+        const auto profile = inisections::profile::ParseProfile(file);
+        EXPECT_EQ(inOneStep(profile.get(), "s"), byRequests(profile.get(), "s"));
+        const Pairs pairs = inOneStep(profile.get(), "s");
+        ASSERT_FALSE(pairs.empty());
+        EXPECT_EQ(pairs[0].first.size(), equals);
+      }
+    }
+  }
+}
+
 }  // namespace
