@@ -1,5 +1,6 @@
 #include "functions/ini_file.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -104,14 +105,46 @@ void TIniFile::ReadSectionValues(const std::string& section, TStringList& target
     // section's names when it started empty, so a name first of its kind
     // there is new to the list too.
     void Visit(std::string_view name, std::string_view value, bool firstOfName) override {
-      if (firstOfName && startedEmpty) {
-        list.SetValueOfNewName(name, value, TStringList::TBytes::Lasting);
-      } else {
+      if (!firstOfName || !startedEmpty) {
+        const std::size_t before = list.Count();
         list.SetValue(name, value, TStringList::TBytes::Lasting);
+        linesInOrder = linesInOrder && list.Count() == before;
+        return;
+      }
+      const std::size_t before = list.Count();
+      list.SetValueOfNewName(name, value, TStringList::TBytes::Lasting);
+      // Each first name with a value adds the next line; one without adds
+      // none. Where the list's comparison took the name for an earlier one,
+      // that no longer holds, and repeats are looked up.
+      if (value.empty()) {
+        lineless.push_back(firsts);
+        linesInOrder = linesInOrder && list.Count() == before;
+      } else {
+        linesInOrder = linesInOrder && list.Count() == before + 1;
+      }
+      ++firsts;
+    }
+    // A repeat of the number-th first name: the line that name added, the
+    // lines of the first names before it without a value left out.
+    void VisitRepeat(std::string_view name, std::string_view value, std::size_t number) override {
+      if (!startedEmpty || !linesInOrder || number >= firsts) {
+        Visit(name, value, false);
+        return;
+      }
+      const auto skipped = static_cast<std::size_t>(
+          std::lower_bound(lineless.begin(), lineless.end(), number) - lineless.begin());
+      const bool hasLine = skipped == lineless.size() || lineless[skipped] != number;
+      if (hasLine) {
+        list.SetValueOfLine(number - skipped, name, value, TStringList::TBytes::Lasting);
+      } else {
+        Visit(name, value, false);
       }
     }
     TStringList& list;
     const bool startedEmpty;
+    std::size_t firsts = 0;
+    bool linesInOrder = true;
+    std::vector<std::size_t> lineless;  // numbers of the first names without a value
   } setEach(target);
   if (!mayAsk(&section, nullptr)) return;
   if (FSource->ReadSectionPairs(section, setEach)) return;

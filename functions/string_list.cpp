@@ -135,20 +135,7 @@ void TStringList::SetValue(std::string_view name, std::string_view value, TBytes
   }
   if (!plain) asciiNames_ = false;
   if (found != npos) {
-    std::string_view& old = lines_[found];
-    const std::size_t length = name.size() + 1 + value.size();
-    // A line that fits the old one's bytes takes them, where they are the
-    // list's own and neither name nor value is a view of them.
-    if (length <= old.size() && !overlap(name, old) && !overlap(value, old) && owns(old)) {
-      // The bytes are the list's own, handed out as read-only views.
-      char* at = const_cast<char*>(old.data());
-      std::memcpy(at, name.data(), name.size());
-      at[name.size()] = '=';
-      std::memcpy(at + name.size() + 1, value.data(), value.size());
-      old = std::string_view(at, length);
-    } else {
-      old = newLine(name, value);
-    }
+    replaceLine(found, name, value);
     return;
   }
   lines_.push_back(newLine(name, value, bytes));
@@ -162,6 +149,35 @@ void TStringList::SetValue(std::string_view name, std::string_view value, TBytes
   } else {
     indexLine(lines_.size() - 1);
   }
+}
+
+// The line an equal name found takes the name as now spelled and the value,
+// in its place.
+void TStringList::replaceLine(std::size_t slot, std::string_view name, std::string_view value) {
+  std::string_view& old = lines_[slot];
+  const std::size_t length = name.size() + 1 + value.size();
+  // A line that fits the old one's bytes takes them, where they are the
+  // list's own and neither name nor value is a view of them.
+  if (length <= old.size() && !overlap(name, old) && !overlap(value, old) && owns(old)) {
+    // The bytes are the list's own, handed out as read-only views.
+    char* at = const_cast<char*>(old.data());
+    std::memcpy(at, name.data(), name.size());
+    at[name.size()] = '=';
+    std::memcpy(at + name.size() + 1, value.data(), value.size());
+    old = std::string_view(at, length);
+  } else {
+    old = newLine(name, value);
+  }
+}
+
+void TStringList::SetValueOfLine(std::size_t slot, std::string_view name, std::string_view value,
+                                 TBytes bytes) {
+  if (value.empty() || !asciiNames_ || slot >= lines_.size() || deleted_[slot] ||
+      !inisections::FoldsAsAscii(name)) {
+    SetValue(name, value, bytes);
+    return;
+  }
+  replaceLine(slot, name, value);
 }
 
 void TStringList::SetValueOfNewName(std::string_view name, std::string_view value, TBytes bytes) {
