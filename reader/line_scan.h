@@ -98,7 +98,7 @@ inline std::uint32_t blockHits(const char* at, std::uint32_t& breaks) {
 inline std::uint64_t wideHits(const char* at, std::uint64_t& equals) {
   std::uint64_t breaks = 0;
   equals = 0;
-  for (unsigned k = 0; k < 4; ++k) {
+  for (std::size_t k = 0; k < 4; ++k) {
     std::uint32_t blockBreaks = 0;
     const std::uint32_t stops = blockHits(at + 16 * k, blockBreaks);
     breaks |= std::uint64_t{blockBreaks} << (16 * k);
