@@ -106,44 +106,42 @@ void TIniFile::ReadSectionValues(const std::string& section, TStringList& target
     // there is new to the list too.
     void Visit(std::string_view name, std::string_view value, bool firstOfName) override {
       if (!firstOfName || !startedEmpty) {
-        const std::size_t before = list.Count();
+        inOrder = inOrder && linesAdded();
         list.SetValue(name, value, TStringList::TBytes::Lasting);
-        linesInOrder = linesInOrder && list.Count() == before;
+        inOrder = inOrder && linesAdded();
         return;
       }
-      const std::size_t before = list.Count();
       list.SetValueOfNewName(name, value, TStringList::TBytes::Lasting);
-      // Each first name with a value adds the next line; one without adds
-      // none. Where the list's comparison took the name for an earlier one,
-      // that no longer holds, and repeats are looked up.
-      if (value.empty()) {
-        lineless.push_back(firsts);
-        linesInOrder = linesInOrder && list.Count() == before;
-      } else {
-        linesInOrder = linesInOrder && list.Count() == before + 1;
-      }
+      if (value.empty()) lineless.push_back(firsts);
       ++firsts;
     }
-    // A repeat of the number-th first name: the line that name added, the
-    // lines of the first names before it without a value left out.
+    // A repeat of the number-th first name sets the line that name added:
+    // the lines of the first names before it without a value left out. That
+    // holds while each first name with a value added one line and nothing
+    // else added or deleted any, which the count of lines shows once a
+    // repeat or another name comes: only those could add a line that hides
+    // a deleted one. Where the list's comparison took a first name for an
+    // earlier one, it no longer holds, and repeats are looked up.
     void VisitRepeat(std::string_view name, std::string_view value, std::size_t number) override {
-      if (!startedEmpty || !linesInOrder || number >= firsts) {
+      inOrder = inOrder && linesAdded();
+      if (!inOrder || !startedEmpty || number >= firsts) {
         Visit(name, value, false);
         return;
       }
       const auto skipped = static_cast<std::size_t>(
           std::lower_bound(lineless.begin(), lineless.end(), number) - lineless.begin());
-      const bool hasLine = skipped == lineless.size() || lineless[skipped] != number;
-      if (hasLine) {
-        list.SetValueOfLine(number - skipped, name, value, TStringList::TBytes::Lasting);
-      } else {
-        Visit(name, value, false);
+      if (skipped < lineless.size() && lineless[skipped] == number) {
+        Visit(name, value, false);  // its first had no value, so it has none
+        return;
       }
+      list.SetValueOfLine(number - skipped, name, value, TStringList::TBytes::Lasting);
     }
+    // Whether the list holds exactly one line for each first name with a value.
+    bool linesAdded() const { return list.Count() == firsts - lineless.size(); }
     TStringList& list;
     const bool startedEmpty;
     std::size_t firsts = 0;
-    bool linesInOrder = true;
+    bool inOrder = true;
     std::vector<std::size_t> lineless;  // numbers of the first names without a value
   } setEach(target);
   if (!mayAsk(&section, nullptr)) return;

@@ -93,16 +93,16 @@ inline std::uint32_t blockHits(const char* at, std::uint32_t& breaks) {
   return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_or_si128(lineBreaks, equals)));
 }
 
-// The 64 bytes at at as bits, one a byte: the line breaks, and in equals
+// The 32 bytes at at as bits, one a byte: the line breaks, and in equals
 // where '=' is.
-inline std::uint64_t wideHits(const char* at, std::uint64_t& equals) {
-  std::uint64_t breaks = 0;
+inline std::uint32_t wideHits(const char* at, std::uint32_t& equals) {
+  std::uint32_t breaks = 0;
   equals = 0;
-  for (std::size_t k = 0; k < 4; ++k) {
+  for (std::size_t k = 0; k < 2; ++k) {
     std::uint32_t blockBreaks = 0;
     const std::uint32_t stops = blockHits(at + 16 * k, blockBreaks);
-    breaks |= std::uint64_t{blockBreaks} << (16 * k);
-    equals |= std::uint64_t{stops ^ blockBreaks} << (16 * k);
+    breaks |= blockBreaks << (16 * k);
+    equals |= (stops ^ blockBreaks) << (16 * k);
   }
   return breaks;
 }
@@ -170,30 +170,30 @@ inline bool nextKeyLinePlain(const Text& text, std::size_t& next, std::size_t to
     next = to;
     return false;
   }
-  // Most key lines fit in the 64 bytes from their start: those are looked
+  // Most key lines fit in the 32 bytes from their start: those are looked
   // at once for '=' and the line breaks, so that the line is cut with no
   // loop. Longer lines, and the last ones of a section, go on a block of
   // sixteen bytes at a time.
   std::size_t from = begin;
 #if defined(__SSE2__)
   line.begin = begin;
-  if (begin + 64 <= to) {
-    std::uint64_t equals = 0;
-    const std::uint64_t breaks = detail::wideHits(bytes + begin, equals);
+  if (begin + 32 <= to) {
+    std::uint32_t equals = 0;
+    const std::uint32_t breaks = detail::wideHits(bytes + begin, equals);
     if ((breaks | equals) != 0) {
-      const std::size_t stop = begin + static_cast<std::size_t>(__builtin_ctzll(breaks | equals));
+      const std::size_t stop = begin + static_cast<std::size_t>(__builtin_ctz(breaks | equals));
       if (bytes[stop] != '=') {
         line.equals = line.end = next = stop;
         return true;
       }
-      // The '=' is the first stop: any break among the 64 bytes comes later.
+      // The '=' is the first stop: any break among the 32 bytes comes later.
       line.equals = stop;
-      line.end = breaks != 0 ? begin + static_cast<std::size_t>(__builtin_ctzll(breaks))
-                             : findBreakBlocks(bytes, begin + 64, to);
+      line.end = breaks != 0 ? begin + static_cast<std::size_t>(__builtin_ctz(breaks))
+                             : findBreakBlocks(bytes, begin + 32, to);
       next = line.end;
       return true;
     }
-    from = begin + 64;
+    from = begin + 32;
   }
   for (; from + 16 <= to; from += 16) {
     std::uint32_t breaks = 0;
