@@ -325,25 +325,24 @@ TEST(SectionPairs, LoneCarriageReturnsOutgrowTheTableOfFirstNames) {
   }
 }
 
-// A key line is looked at in one piece of 64 bytes from its start where the
-// section goes on that far: its '=' and its line break on either side of
-// that piece's end, and lines that end the section just short of it.
-TEST(SectionPairs, KeyLinesAroundSixtyFourBytes) {
-  for (std::size_t equals : {1, 15, 16, 62, 63, 64, 65, 80}) {
-    for (std::size_t end : {62, 63, 64, 65, 66, 130}) {
+// A key line is looked at in one piece of 32 bytes from its start where the
+// section goes on that far, then sixteen bytes a block: its '=' and its line
+// break on either side of each edge, and lines that end the section just
+// short of the piece. The listing is of the lines as written.
+TEST(SectionPairs, KeyLinesAroundTheBytesLookedAtOnce) {
+  for (std::size_t equals : {1, 15, 16, 30, 31, 32, 33, 47, 48, 49, 80}) {
+    for (std::size_t end : {30, 31, 32, 33, 34, 47, 48, 49, 50, 64, 65, 130}) {
       if (end <= equals) continue;
       for (const char* tail : {"", "\r\n", "\n;\n", "\r\nk=v\n"}) {
         SCOPED_TRACE("'=' at " + std::to_string(equals) + ", end at " + std::to_string(end) +
                      ", then " + std::to_string(std::strlen(tail)) + " bytes");
-        std::string line(equals, 'n');
-        line += '=';
-        line += std::string(end - equals - 1, 'v');
-        const std::string file = "[s]\n" + line + "\r\n" + line + tail;
-        const auto profile = inisections::profile::ParseProfile(file);
-        EXPECT_EQ(inOneStep(profile.get(), "s"), byRequests(profile.get(), "s"));
-        const Pairs pairs = inOneStep(profile.get(), "s");
-        ASSERT_FALSE(pairs.empty());
-        EXPECT_EQ(pairs[0].first.size(), equals);
+        const std::string name(equals, 'n');
+        const std::string value(end - equals - 1, 'v');
+        const std::string line = name + "=" + value;
+        const std::string file = "[s]\n" + line + "\r\nN" + line.substr(1) + tail;
+        Pairs expected = {{name, value}, {"N" + name.substr(1), value}};
+        if (std::strlen(tail) > 4) expected.emplace_back("k", "v");
+        EXPECT_EQ(inOneStep(inisections::profile::ParseProfile(file).get(), "s"), expected);
       }
     }
   }
