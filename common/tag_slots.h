@@ -48,8 +48,9 @@ class TagSlots {
  private:
   static constexpr std::size_t kGroup = 16;
 
-  // Seven bits of the hash that the group's place is not made of, and a set
-  // top bit, so that no tag is that of an empty slot (zero).
+  // The hash's seven low bits (the group's place comes from the top bits of
+  // its product, below), and a set top bit, so that no tag is that of an
+  // empty slot (zero).
   static std::uint8_t tagOf(std::uint32_t hash) {
     return static_cast<std::uint8_t>(0x80u | (hash & 0x7Fu));
   }
@@ -76,8 +77,8 @@ class TagSlots {
   }
 
   // Fibonacci hashing takes the top bits of the product, so a hash whose
-  // low bits are poor still spreads.
-  // The product is widened so that a table of one group shifts it by 32.
+  // low bits are poor still spreads; the product is widened so that a table
+  // of one group can shift it by 32.
   std::size_t home(std::uint32_t hash) const {
     return static_cast<std::size_t>(std::uint64_t{hash * 0x9E3779B9u} >> shift_);
   }
