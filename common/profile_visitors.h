@@ -20,6 +20,12 @@ class PairVisitor {
   // firstOfName: no key before this one in the section has its name up to
   // the case of ASCII letters. False where that is not known.
   virtual void Visit(std::string_view name, std::string_view value, bool firstOfName) = 0;
+  // A listed key whose name an earlier key of the section has, up to the
+  // case of ASCII letters: the first of those was visited as the number-th
+  // first of its name (counted from 0). Its value is that key's too.
+  virtual void VisitRepeat(std::string_view name, std::string_view value, std::size_t) {
+    Visit(name, value, false);
+  }
 
  protected:
   ~PairVisitor() = default;

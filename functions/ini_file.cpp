@@ -1,5 +1,6 @@
 #include "functions/ini_file.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -104,14 +105,44 @@ void TIniFile::ReadSectionValues(const std::string& section, TStringList& target
     // section's names when it started empty, so a name first of its kind
     // there is new to the list too.
     void Visit(std::string_view name, std::string_view value, bool firstOfName) override {
-      if (firstOfName && startedEmpty) {
-        list.SetValueOfNewName(name, value, TStringList::TBytes::Lasting);
-      } else {
+      if (!firstOfName || !startedEmpty) {
+        inOrder = inOrder && linesAdded();
         list.SetValue(name, value, TStringList::TBytes::Lasting);
+        inOrder = inOrder && linesAdded();
+        return;
       }
+      list.SetValueOfNewName(name, value, TStringList::TBytes::Lasting);
+      if (value.empty()) lineless.push_back(firsts);
+      ++firsts;
     }
+    // A repeat of the number-th first name sets the line that name added:
+    // the lines of the first names before it without a value left out. That
+    // holds while each first name with a value added one line and nothing
+    // else added or deleted any, which the count of lines shows once a
+    // repeat or another name comes: only those could add a line that hides
+    // a deleted one. Where the list's comparison took a first name for an
+    // earlier one, it no longer holds, and repeats are looked up.
+    void VisitRepeat(std::string_view name, std::string_view value, std::size_t number) override {
+      inOrder = inOrder && linesAdded();
+      if (!inOrder || !startedEmpty || number >= firsts) {
+        Visit(name, value, false);
+        return;
+      }
+      const auto skipped = static_cast<std::size_t>(
+          std::lower_bound(lineless.begin(), lineless.end(), number) - lineless.begin());
+      if (skipped < lineless.size() && lineless[skipped] == number) {
+        Visit(name, value, false);  // its first had no value, so it has none
+        return;
+      }
+      list.SetValueOfLine(number - skipped, name, value, TStringList::TBytes::Lasting);
+    }
+    // Whether the list holds exactly one line for each first name with a value.
+    bool linesAdded() const { return list.Count() == firsts - lineless.size(); }
     TStringList& list;
     const bool startedEmpty;
+    std::size_t firsts = 0;
+    bool inOrder = true;
+    std::vector<std::size_t> lineless;  // numbers of the first names without a value
   } setEach(target);
   if (!mayAsk(&section, nullptr)) return;
   if (FSource->ReadSectionPairs(section, setEach)) return;

@@ -101,7 +101,6 @@ void TStringList::Add(std::string_view item, TBytes bytes) {
     if (!item.empty()) std::memcpy(at, item.data(), item.size());
     lines_.emplace_back(at, item.size());
   }
-  deleted_.push_back(false);
   if (indexed_) indexLine(lines_.size() - 1);
 }
 
@@ -135,24 +134,10 @@ void TStringList::SetValue(std::string_view name, std::string_view value, TBytes
   }
   if (!plain) asciiNames_ = false;
   if (found != npos) {
-    std::string_view& old = lines_[found];
-    const std::size_t length = name.size() + 1 + value.size();
-    // A line that fits the old one's bytes takes them, where they are the
-    // list's own and neither name nor value is a view of them.
-    if (length <= old.size() && !overlap(name, old) && !overlap(value, old) && owns(old)) {
-      // The bytes are the list's own, handed out as read-only views.
-      char* at = const_cast<char*>(old.data());
-      std::memcpy(at, name.data(), name.size());
-      at[name.size()] = '=';
-      std::memcpy(at + name.size() + 1, value.data(), value.size());
-      old = std::string_view(at, length);
-    } else {
-      old = newLine(name, value);
-    }
+    replaceLine(found, name, value);
     return;
   }
   lines_.push_back(newLine(name, value, bytes));
-  deleted_.push_back(false);
   // The new line's name part is the name itself, unless a double-byte lead
   // byte at its end takes the "=" as its trail byte.
   const bool namePartIsName = plain || (matchable && NamePartLength(lines_.back()) == name.size());
@@ -164,6 +149,35 @@ void TStringList::SetValue(std::string_view name, std::string_view value, TBytes
   }
 }
 
+// The line an equal name found takes the name as now spelled and the value,
+// in its place.
+void TStringList::replaceLine(std::size_t slot, std::string_view name, std::string_view value) {
+  std::string_view& old = lines_[slot];
+  const std::size_t length = name.size() + 1 + value.size();
+  // A line that fits the old one's bytes takes them, where they are the
+  // list's own and neither name nor value is a view of them.
+  if (length <= old.size() && !overlap(name, old) && !overlap(value, old) && owns(old)) {
+    // The bytes are the list's own, handed out as read-only views.
+    char* at = const_cast<char*>(old.data());
+    std::memcpy(at, name.data(), name.size());
+    at[name.size()] = '=';
+    std::memcpy(at + name.size() + 1, value.data(), value.size());
+    old = std::string_view(at, length);
+  } else {
+    old = newLine(name, value);
+  }
+}
+
+void TStringList::SetValueOfLine(std::size_t slot, std::string_view name, std::string_view value,
+                                 TBytes bytes) {
+  if (value.empty() || !asciiNames_ || slot >= lines_.size() || deleted(slot) ||
+      !inisections::FoldsAsAscii(name)) {
+    SetValue(name, value, bytes);
+    return;
+  }
+  replaceLine(slot, name, value);
+}
+
 void TStringList::SetValueOfNewName(std::string_view name, std::string_view value, TBytes bytes) {
   if (!asciiNames_ || !inisections::FoldsAsAscii(name)) {
     SetValue(name, value, bytes);
@@ -171,7 +185,6 @@ void TStringList::SetValueOfNewName(std::string_view name, std::string_view valu
   }
   if (value.empty()) return;  // no line to delete
   lines_.push_back(newLine(name, value, bytes));
-  deleted_.push_back(false);
   if (indexed_) {
     keys_.Make(name);
     index_.InsertAbsent(keys_.Hash(), lines_.size() - 1);
@@ -180,7 +193,6 @@ void TStringList::SetValueOfNewName(std::string_view name, std::string_view valu
 
 void TStringList::Reserve(std::size_t lines, std::size_t bytes) {
   lines_.reserve(lines);
-  deleted_.reserve(lines);
   if (bytes > freeBytes_) addBlock(bytes);
 }
 
@@ -193,11 +205,11 @@ void TStringList::pack() {
   if (holes_ == 0) return;
   std::size_t kept = 0;
   for (std::size_t slot = 0; slot < lines_.size(); ++slot) {
-    if (deleted_[slot]) continue;
+    if (deleted(slot)) continue;
     lines_[kept++] = lines_[slot];
   }
   lines_.resize(kept);
-  deleted_.assign(kept, false);
+  deleted_.clear();
   holes_ = 0;
   if (indexed_) {
     indexed_ = false;
@@ -213,7 +225,7 @@ void TStringList::buildIndex() {
   sharedNames_ = false;
   indexed_ = true;
   for (std::size_t slot = 0; slot < lines_.size(); ++slot)
-    if (!deleted_[slot]) indexLine(slot);
+    if (!deleted(slot)) indexLine(slot);
 }
 
 void TStringList::indexLine(std::size_t slot) {
@@ -232,11 +244,12 @@ void TStringList::indexLineByKey(std::size_t slot) {
 // keys_ holds the key of the line's name part: the name that found it.
 void TStringList::forgetLine(std::size_t slot) {
   index_.Erase(keys_.Hash(), [this](std::size_t other) { return hasKey(other); });
+  if (slot >= deleted_.size()) deleted_.resize(slot + 1, false);
   deleted_[slot] = true;
   ++holes_;
   if (!sharedNames_) return;
   for (std::size_t later = slot + 1; later < lines_.size(); ++later) {
-    if (deleted_[later]) continue;
+    if (deleted(later)) continue;
     if (NamePartLength(lines_[later]) != std::string_view::npos && hasKey(later)) {
       indexLineByKey(later);
       return;

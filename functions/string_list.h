@@ -41,6 +41,13 @@ class TStringList {
   void SetValueOfNewName(std::string_view name, std::string_view value,
                          TBytes bytes = TBytes::Passing);
 
+  // SetValue for a name that the caller knows to share line slot's name part
+  // up to the case of ASCII letters, where no line before it does. While
+  // every name in the list folds as ASCII, that line is the one SetValue
+  // would find, so no name is looked up.
+  void SetValueOfLine(std::size_t slot, std::string_view name, std::string_view value,
+                      TBytes bytes = TBytes::Passing);
+
   // Room for this many lines, and for this many bytes of them in one block
   // when the caller knows; the name index, made at the first name lookup, is
   // sized for the lines too.
@@ -62,6 +69,8 @@ class TStringList {
                            TBytes bytes = TBytes::Passing);
   // Whether the bytes of line are the list's own, in one of its blocks.
   bool owns(std::string_view line) const;
+  void replaceLine(std::size_t slot, std::string_view name, std::string_view value);
+  bool deleted(std::size_t slot) const { return slot < deleted_.size() && deleted_[slot]; }
   void pack();
   void buildIndex();
   void indexLine(std::size_t slot);
@@ -87,7 +96,8 @@ class TStringList {
   std::size_t blockBytes_ = 0;
   std::vector<std::string_view> lines_;
   // Deleted lines leave a hole until the lines are next read, so a deletion
-  // never moves the lines behind it.
+  // never moves the lines behind it. A line past the end of deleted_ is not
+  // deleted: the flags are made at the first deletion, not for every line.
   std::vector<bool> deleted_;
   std::size_t holes_ = 0;
   // Sort key of a line's name part -> its slot (first such line).

@@ -92,6 +92,21 @@ inline std::uint32_t blockHits(const char* at, std::uint32_t& breaks) {
   breaks = static_cast<std::uint32_t>(_mm_movemask_epi8(lineBreaks));
   return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_or_si128(lineBreaks, equals)));
 }
+
+// The 32 bytes at at as bits, one a byte: the line breaks, and in equals
+// where '=' is.
+inline std::uint32_t wideHits(const char* at, std::uint32_t& equals) {
+  std::uint32_t breaks = 0;
+  equals = 0;
+  for (std::size_t k = 0; k < 2; ++k) {
+    std::uint32_t blockBreaks = 0;
+    const std::uint32_t stops = blockHits(at + 16 * k, blockBreaks);
+    breaks |= blockBreaks << (16 * k);
+    equals |= (stops ^ blockBreaks) << (16 * k);
+  }
+  return breaks;
+}
+
 #endif
 
 }  // namespace detail
@@ -101,6 +116,19 @@ inline std::size_t findBreakPlain(const char* text, std::size_t from, std::size_
   while (i < to && !rules::isBreakByte(text[i])) ++i;
   return i;
 }
+
+#if defined(__SSE2__)
+// The first line break in text[from, to), or to: sixteen bytes a block,
+// then words.
+inline std::size_t findBreakBlocks(const char* text, std::size_t from, std::size_t to) {
+  for (; from + 16 <= to; from += 16) {
+    std::uint32_t breaks = 0;
+    detail::blockHits(text + from, breaks);
+    if (breaks != 0) return from + static_cast<std::size_t>(__builtin_ctz(breaks));
+  }
+  return findBreakPlain(text, from, to);
+}
+#endif
 
 inline std::size_t findBytePlain(const char* text, std::size_t from, std::size_t to, char c) {
   std::size_t i = detail::findFirst(
@@ -142,28 +170,44 @@ inline bool nextKeyLinePlain(const Text& text, std::size_t& next, std::size_t to
     next = to;
     return false;
   }
-  // Most key lines fit a few blocks of sixteen bytes: each block is looked
-  // at once for '=' and the line breaks, and where the '=' and the line's
-  // end fall in the same block, no second scan is made.
+  // Most key lines fit in the 32 bytes from their start: those are looked
+  // at once for '=' and the line breaks, so that the line is cut with no
+  // loop. Longer lines, and the last ones of a section, go on a block of
+  // sixteen bytes at a time.
   std::size_t from = begin;
 #if defined(__SSE2__)
+  line.begin = begin;
+  if (begin + 32 <= to) {
+    std::uint32_t equals = 0;
+    const std::uint32_t breaks = detail::wideHits(bytes + begin, equals);
+    if ((breaks | equals) != 0) {
+      const std::size_t stop = begin + static_cast<std::size_t>(__builtin_ctz(breaks | equals));
+      if (bytes[stop] != '=') {
+        line.equals = line.end = next = stop;
+        return true;
+      }
+      // The '=' is the first stop: any break among the 32 bytes comes later.
+      line.equals = stop;
+      line.end = breaks != 0 ? begin + static_cast<std::size_t>(__builtin_ctz(breaks))
+                             : findBreakBlocks(bytes, begin + 32, to);
+      next = line.end;
+      return true;
+    }
+    from = begin + 32;
+  }
   for (; from + 16 <= to; from += 16) {
-    const std::size_t i = from;
     std::uint32_t breaks = 0;
-    std::uint32_t stops = detail::blockHits(bytes + i, breaks);
+    const std::uint32_t stops = detail::blockHits(bytes + from, breaks);
     if (stops == 0) continue;
-    const std::size_t stop = i + static_cast<std::size_t>(__builtin_ctz(stops));
-    line.begin = begin;
+    const std::size_t stop = from + static_cast<std::size_t>(__builtin_ctz(stops));
     if (bytes[stop] != '=') {
       line.equals = line.end = next = stop;
       return true;
     }
     // The '=' is the block's first stop: any break in it comes later.
     line.equals = stop;
-    std::size_t block = i;
-    while (breaks == 0 && (block += 16) + 16 <= to) detail::blockHits(bytes + block, breaks);
-    line.end = breaks != 0 ? block + static_cast<std::size_t>(__builtin_ctz(breaks))
-                           : findBreakPlain(bytes, block, to);
+    line.end = breaks != 0 ? from + static_cast<std::size_t>(__builtin_ctz(breaks))
+                           : findBreakBlocks(bytes, from + 16, to);
     next = line.end;
     return true;
   }

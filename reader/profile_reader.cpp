@@ -8,6 +8,7 @@
 // a section's lines when a request asks about it.
 #include "reader/profile_reader.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "common/hash_slots.h"
+#include "common/tag_slots.h"
 #include "reader/line_scan.h"
 #include "reader/profile_codepage.h"
 #include "reader/profile_rules.h"
@@ -472,14 +474,19 @@ void ParsedProfile::listPairs(Keys& keys, PairVisitor& visitor) const {
     if (!rules::listed(t, *key)) continue;
     if (rules::endsListing(*key)) return;
     bool firstOfName = false;
+    std::uint32_t repeatOf = kNone;
     const Key* entry =
-        rules::findable(key->name.length) ? keys.entryOf(*key, firstOfName) : nullptr;
+        rules::findable(key->name.length) ? keys.entryOf(*key, firstOfName, repeatOf) : nullptr;
     std::string_view value;
     if (entry != nullptr && entry->hasValue) {
       value = viewOf(t, entry->value);
       if (rules::quotedValue(t, entry->value)) value = value.substr(1, value.size() - 2);
     }
-    visitor.Visit(viewOf(t, key->name), value, firstOfName);
+    if (repeatOf != kNone) {
+      visitor.VisitRepeat(viewOf(t, key->name), value, repeatOf);
+    } else {
+      visitor.Visit(viewOf(t, key->name), value, firstOfName);
+    }
   }
 }
 
@@ -501,7 +508,7 @@ class ParsedProfile::Indexed {
 
   const Key* next() { return key_ != last_ ? key_++ : nullptr; }
 
-  const Key* entryOf(const Key& key, bool&) const {
+  const Key* entryOf(const Key& key, bool&, std::uint32_t&) const {
     if (values_ == kNone) return nullptr;
     const Request request =
         rules::valueRequestName(profile_.text_.data() + key.name.begin, key.name.length);
@@ -537,28 +544,50 @@ class ParsedProfile::Indexed {
 class ParsedProfile::OnePass {
  public:
   OnePass(const ParsedProfile& profile, const Section& section, std::size_t lines)
-      : profile_(profile), section_(section), next_(section.bodyBegin) {
-    firsts_.Reserve(lines);
+      : profile_(profile), section_(section), next_(section.bodyBegin), firsts_(lines) {
+    firstBegins_.reserve(lines);
   }
 
   const Key* next() {
+    // A name whose first key was not listed is not among the visited ones.
+    if (unlisted_ != kNone) unvisited_.push_back(unlisted_);
+    unlisted_ = kNone;
     if (!profile_.nextKey(next_, section_.bodyEnd, false, key_)) return nullptr;
     const Span& name = key_.name;
     if (rules::findable(name.length)) {
       const Text t = profile_.text();
+      const auto number = static_cast<std::uint32_t>(firstBegins_.size());
       first_ = firsts_.Insert(
-          rules::hashName(t.at(name), name.length), name.begin, [&](std::uint32_t other) {
-            const Span o = keyAt(other).name;
+          rules::hashName(t.at(name), name.length), number,
+          [&](std::uint32_t other) {
+            const Span o = keyAt(firstBegins_[other]).name;
             return o.length == name.length && rules::sameName(t.at(o), t.at(name), name.length);
+          },
+          [&](std::uint32_t other) {
+            const Span o = keyAt(firstBegins_[other]).name;
+            return rules::hashName(t.at(o), o.length);
           });
+      if (first_ == number) {
+        firstBegins_.push_back(name.begin);
+        unlisted_ = number;
+      }
     }
     return &key_;
   }
 
-  const Key* entryOf(const Key& key, bool& firstOfName) {
-    firstOfName = first_ == key.name.begin;
-    if (firstOfName) return &key;
-    entry_ = keyAt(first_);
+  // repeatOf: for a key whose name's first key was listed, how many first
+  // keys were listed before that one.
+  const Key* entryOf(const Key& key, bool& firstOfName, std::uint32_t& repeatOf) {
+    firstOfName = firstBegins_[first_] == key.name.begin;
+    if (firstOfName) {
+      unlisted_ = kNone;
+      return &key;
+    }
+    const auto before = std::lower_bound(unvisited_.begin(), unvisited_.end(), first_);
+    if (before == unvisited_.end() || *before != first_) {
+      repeatOf = first_ - static_cast<std::uint32_t>(before - unvisited_.begin());
+    }
+    entry_ = keyAt(firstBegins_[first_]);
     return &entry_;
   }
 
@@ -573,7 +602,15 @@ class ParsedProfile::OnePass {
   const ParsedProfile& profile_;
   const Section& section_;
   std::size_t next_;
-  HashSlots firsts_;
+  // The names met so far, one entry each: the number of its first key (its
+  // place in firstBegins_), found by the name's hash; and where that key's
+  // name starts, which reading its line again from there needs.
+  TagSlots firsts_;
+  std::vector<std::uint32_t> firstBegins_;
+  // The names whose first key was not listed, in order, and the name of the
+  // last key read while it may still be.
+  std::vector<std::uint32_t> unvisited_;
+  std::uint32_t unlisted_ = kNone;
   Key key_;
   Key entry_;
   std::uint32_t first_ = kNone;

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "functions/exports.h"
 #include "functions/ini_file.h"
 #include "functions/string_list.h"
+#include "reader/profile_reader.h"
 #include "tests/support/allocation_failures.h"
 #include "tests/support/library_calls.h"
+#include "tests/support/random_ini.h"
 #include "tests/support/result_block.h"
 #include "tests/support/test_files.h"
 
@@ -137,6 +141,56 @@ TEST(GetSectionValues, HostileFilesGetAnAnswer) {
     const auto names = TakeText(GetSectionNames(&kTestHost, ini.path().c_str()));
     ASSERT_TRUE(names);
     EXPECT_TRUE(names->front() == '[' && names->back() == ']');
+  }
+}
+
+// The lines of a section whose names repeat, across ASCII case, as the
+// merge rule makes them from the key-name request and a value request per
+// listed name: an equal name's line takes the new spelling and value in its
+// place, an empty value drops it. The one-step listing hands repeats over
+// by the number of their first name; this holds it to the rule on files of
+// ASCII names, where the comparison folds ASCII case alone.
+TEST(GetSectionValues, RepeatedNamesMergeAsTheRequestsWould) {
+  using namespace std::string_view_literals;
+  static const std::vector<std::string_view> kPieces = {
+      "a=1\n"sv,     "A=2\n"sv, "b=\n"sv,  "B=3\n"sv,  "key=''\n"sv, "KEY = x \n"sv,
+      "Key='q'\n"sv, "c\n"sv,   "=v\n"sv,  ";a=1\n"sv, "\r"sv,       "d=4\r\n"sv,
+      "D=\r\n"sv,    "[t]\n"sv, "[s]\n"sv, " "sv,      "e=5\n"sv,    "E=6\n"sv};
+  const auto fold = [](std::string text) {
+    for (char& c : text)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    return text;
+  };
+  for (unsigned seed = 1; seed <= 400; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    const std::string file = "[s]\n" + randomIniFile(random, kPieces, 80);
+    const auto profile = inisections::profile::ParseProfile(file);
+    std::vector<char> names(1 << 16);
+    inisections::profile::ReadProfileString(profile.get(), "s", nullptr, "", names.data(),
+                                            static_cast<unsigned>(names.size()));
+    std::vector<std::pair<std::string, std::string>> expected;
+    for (const char* name = names.data(); *name != '\0'; name += std::strlen(name) + 1) {
+      char value[256];
+      inisections::profile::ReadProfileString(profile.get(), "s", name, "", value, sizeof value);
+      auto line = expected.begin();
+      while (line != expected.end() && fold(line->first) != fold(name)) ++line;
+      if (*value == '\0') {
+        if (line != expected.end()) expected.erase(line);
+      } else if (line != expected.end()) {
+        *line = {name, value};
+      } else {
+        expected.emplace_back(name, value);
+      }
+    }
+    std::vector<std::string> expectedLines;
+    for (const auto& [name, value] : expected) expectedLines.push_back(name + "=" + value);
+    const TempFile ini(file);
+    TIniFile iniFile(ini.path());
+    TStringList list;
+    iniFile.ReadSectionValues("s", list);
+    const std::vector<std::string_view>& lines = list.Lines();
+    ASSERT_EQ(std::vector<std::string>(lines.begin(), lines.end()), expectedLines) << file;
   }
 }
 

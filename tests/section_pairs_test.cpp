@@ -306,4 +306,46 @@ TEST(SectionPairs, KeysFoundAcrossCaseAtEveryLengthAroundAWord) {
   }
 }
 
+// Lines that end in lone CRs hold more keys than the section's LFs promise,
+// so the one-pass listing's table of first names outgrows its room: around
+// the first full table (14 keys in one group) and through several rebuilds,
+// with every name repeated once in another case, the pairs stay those the
+// requests give.
+TEST(SectionPairs, LoneCarriageReturnsOutgrowTheTableOfFirstNames) {
+  for (std::size_t keys : {13, 14, 15, 16, 200}) {
+    SCOPED_TRACE(keys);
+    std::string file = "[s]\r";
+    for (std::size_t i = 0; i < keys; ++i)
+      file += "key" + std::to_string(i) + "=" + std::to_string(i) + "\r";
+    for (std::size_t i = 0; i < keys; i += 3) file += "KEY" + std::to_string(i) + "=x\r";
+    const auto profile = inisections::profile::ParseProfile(file);
+    const Pairs pairs = inOneStep(profile.get(), "s", nullptr, true);
+    EXPECT_EQ(pairs.size(), keys + (keys + 2) / 3);
+    EXPECT_EQ(pairs, byRequests(profile.get(), "s"));
+  }
+}
+
+// A key line is looked at in one piece of 32 bytes from its start where the
+// section goes on that far, then sixteen bytes a block: its '=' and its line
+// break on either side of each edge, and lines that end the section just
+// short of the piece. The listing is of the lines as written.
+TEST(SectionPairs, KeyLinesAroundTheBytesLookedAtOnce) {
+  for (std::size_t equals : {1, 15, 16, 30, 31, 32, 33, 47, 48, 49, 80}) {
+    for (std::size_t end : {30, 31, 32, 33, 34, 47, 48, 49, 50, 64, 65, 130}) {
+      if (end <= equals) continue;
+      for (const char* tail : {"", "\r\n", "\n;\n", "\r\nk=v\n"}) {
+        SCOPED_TRACE("'=' at " + std::to_string(equals) + ", end at " + std::to_string(end) +
+                     ", then " + std::to_string(std::strlen(tail)) + " bytes");
+        const std::string name(equals, 'n');
+        const std::string value(end - equals - 1, 'v');
+        const std::string line = name + "=" + value;
+        const std::string file = "[s]\n" + line + "\r\nN" + line.substr(1) + tail;
+        Pairs expected = {{name, value}, {"N" + name.substr(1), value}};
+        if (std::strlen(tail) > 4) expected.emplace_back("k", "v");
+        EXPECT_EQ(inOneStep(inisections::profile::ParseProfile(file).get(), "s"), expected);
+      }
+    }
+  }
+}
+
 }  // namespace
