@@ -54,10 +54,6 @@ char ChooseListSeparator(int answer, const char (&buffer)[2]) {
   return ',';
 }
 
-std::string BuildListLiteral(const std::vector<std::string>& items, char separator) {
-  return buildListLiteral(items, separator);
-}
-
 std::string BuildListLiteral(const std::vector<std::string_view>& items, char separator) {
   return buildListLiteral(items, separator);
 }

@@ -22,8 +22,6 @@ char ChooseListSeparator(int answer, const char (&buffer)[2]);
 
 // "[" + the items, each in double quotes, joined by the separator + "]".
 // Nothing inside an item is escaped. Throws std::bad_alloc only.
-std::string BuildListLiteral(const std::vector<std::string>& items,
-                             char separator = LocaleListSeparator);
 std::string BuildListLiteral(const std::vector<std::string_view>& items,
                              char separator = LocaleListSeparator);
 

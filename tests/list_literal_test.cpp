@@ -31,7 +31,8 @@ class ListLiteral : public testing::TestWithParam<LiteralCase> {};
 
 TEST_P(ListLiteral, JoinsQuotedItems) {
   const LiteralCase& c = GetParam();
-  const std::string literal = BuildListLiteral(c.items, c.separator);
+  const std::vector<std::string_view> items(c.items.begin(), c.items.end());
+  const std::string literal = BuildListLiteral(items, c.separator);
   EXPECT_EQ(literal, c.expected);
   // 2 + sum(Li + 2) + (n - 1) bytes for n >= 1, 2 for none.
   std::size_t length = 2;
@@ -99,7 +100,7 @@ TEST(ListToHostHandle, ZeroByteInsideAnItemZeroesTheRest) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::vector<std::string_view> items(c.items.begin(), c.items.end());
-    const std::size_t length = BuildListLiteral(c.items, ',').size();
+    const std::size_t length = BuildListLiteral(items, ',').size();
     HGLOBAL block = ListToHostHandle(items, ',');
     ASSERT_NE(block, nullptr);
     ASSERT_EQ(GlobalSize(block), length + 1);
