@@ -209,12 +209,13 @@ def fold_1252(name):
 
 def names_in(data):
     """The section and key names of a file as the service reads them, its
-    text taken to code page 1252 as the reader takes it."""
+    text taken to the run's code page as the reader takes it."""
+    ansi = generate.CODE_PAGE.codec or "cp1252"
     if data[:3] == b"\xef\xbb\xbf":
-        data = data[3:].decode("utf-8", "replace").encode("cp1252", "replace")
+        data = data[3:].decode("utf-8", "replace").encode(ansi, "replace")
     elif data[:2] in (b"\xff\xfe", b"\xfe\xff"):
         codec = "utf-16-le" if data[:1] == b"\xff" else "utf-16-be"
-        data = data[2:].decode(codec, "replace").encode("cp1252", "replace")
+        data = data[2:].decode(codec, "replace").encode(ansi, "replace")
     names = []
     for line in data.replace(b"\r", b"\n").split(b"\n"):
         line = line.strip()

@@ -117,6 +117,15 @@ class ClassifyTest(unittest.TestCase):
         self.assertEqual(names_in(b"\xef\xbb\xbf\xc3\xa9=1"), [b"\xe9"])
         self.assertEqual(names_in(b"\xff\xfe" + "\xe9=1".encode("utf-16-le")), [b"\xe9"])
 
+    def test_names_in_files_of_another_code_page(self):
+        # Read as the run's code page reads them: Cyrillic letters in 1251.
+        generate.use_code_page(1251)
+        try:
+            self.assertEqual(names_in(b"\xff\xfe" + "\u041c=1".encode("utf-16-le")), [b"\xcc"])
+            self.assertEqual(names_in(b"\xef\xbb\xbf" + "\u043c=1".encode("utf-8")), [b"\xec"])
+        finally:
+            generate.use_code_page(1252)
+
 
 if __name__ == "__main__":
     unittest.main()
