@@ -207,6 +207,10 @@ def fold_1252(name):
     return bytes(out)
 
 
+# What Windows trims from names: Python's blanks and the byte 0x1A.
+WINDOWS_BLANKS = b" \t\n\r\x0b\x0c\x1a"
+
+
 def names_in(data):
     """The section and key names of a file as the service reads them, its
     text taken to the run's code page as the reader takes it."""
@@ -218,11 +222,11 @@ def names_in(data):
         data = data[2:].decode(codec, "replace").encode(ansi, "replace")
     names = []
     for line in data.replace(b"\r", b"\n").split(b"\n"):
-        line = line.strip()
+        line = line.strip(WINDOWS_BLANKS)
         if line.startswith(b"["):
-            names.append(line[1:].partition(b"]")[0].strip())
+            names.append(line[1:].partition(b"]")[0].strip(WINDOWS_BLANKS))
         elif line:
-            names.append(line.partition(b"=")[0].strip())
+            names.append(line.partition(b"=")[0].strip(WINDOWS_BLANKS))
     return names
 
 

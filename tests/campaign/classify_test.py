@@ -114,6 +114,7 @@ class ClassifyTest(unittest.TestCase):
 
     def test_names_in_files(self):
         self.assertEqual(names_in(b"[ S ]x\r\nk = v\n\rj\r"), [b"S", b"k", b"j"])
+        self.assertEqual(names_in(b"\x1a\xd8\xa0=\r\n[\x1as\x1a]"), [b"\xd8\xa0", b"s"])
         self.assertEqual(names_in(b"\xef\xbb\xbf\xc3\xa9=1"), [b"\xe9"])
         self.assertEqual(names_in(b"\xff\xfe" + "\xe9=1".encode("utf-16-le")), [b"\xe9"])
 
