@@ -1,6 +1,7 @@
 // The portable library's catalogue as the host finds it: the ".dll_header"
 // section, through the ELF section headers of a file that may be damaged.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -16,6 +17,22 @@ TEST(CatalogueSection, NamesTheMissingEntry) {
   ASSERT_TRUE(file) << error;
   EXPECT_FALSE(file->Entry("#2", error));
   EXPECT_EQ(error, "no entry #2 in the .dll_header section");
+}
+
+// A host started with its standard input closed opens the library as file
+// descriptor 0, which is a descriptor like any other.
+TEST(CatalogueSection, ReadsTheLibraryOpenedAsDescriptorZero) {
+  const int input = dup(0);
+  ASSERT_GE(input, 0);
+  ASSERT_EQ(close(0), 0);
+  std::string error;
+  const auto file = CatalogueFile::Open(INISECTIONS_LIBRARY, error);
+  ASSERT_EQ(dup2(input, 0), 0);
+  close(input);
+  ASSERT_TRUE(file) << error;
+  const auto bytes = file->Entry(kExpectedCatalogue[0].id, error);
+  ASSERT_TRUE(bytes) << error;
+  EXPECT_EQ(*bytes, kExpectedCatalogue[0].bytes);
 }
 
 // e_type, at byte 16 of every ELF header, little-endian on this machine.

@@ -90,6 +90,10 @@ const Row kRows[] = {
     {"Cp936Utf8Section", 936, kBom + "[\xE4\xB8\xAD\xE6\x96\x87]\r\nk=1\r\n", nullptr,
      "[\"\xD6\xD0\xCE\xC4\"]"},
     {"Cp936TrailBracketIsNoHeader", 936, "[s]\r\n[\x81\x5D\r\nk=1\r\n", "s", "[\"k=1\"]"},
+    // U+F90E comes back as the look-alike 0xB0 0x5D, whose trail byte here is
+    // byte 64 of the text: the first whose mark is in the ninth byte of marks.
+    {"Cp936Utf8LookalikeTrailBracketIsNoHeader", 936,
+     kBom + "[" + std::string(62, 'a') + "\xEF\xA4\x8E\r\nk=1\r\n", nullptr, "[]"},
     {"Cp949Utf16Section", 949, Utf16(u"[\uD55C\uAD6D]\r\nk=1\r\n"), nullptr,
      "[\"\xC7\xD1\xB1\xB9\"]"},
     {"Cp950Utf8Section", 950, kBom + "[\xE4\xB8\xAD\xE6\x96\x87]\r\nk=1\r\n", nullptr,

@@ -67,6 +67,8 @@ const std::string kLineEnds = readerFixture("line_ends.ini");
 const std::string kBlanks = readerFixture("blanks.ini");
 const std::string kHeaders = readerFixture("headers.ini");
 const std::string kEmptyNames = readerFixture("empty_names.ini");
+// "=a" then "=b", which is dropped, and "k" the section's last key.
+const std::string kUnnamedPair = readerFixture("unnamed_pair.ini");
 const std::string kRepeats = readerFixture("repeats.ini");
 const std::string kComments = readerFixture("comments.ini");
 const std::string kQuotes = readerFixture("quotes.ini");
@@ -175,6 +177,9 @@ TEST(ProfileReaderTest, EmptyNames) {
       {"empty header keys unreachable", kEmptyNames, "", "hidden", "D", 16, 1, "D\x00"s},
       {"unnamed key read by empty key", kEmptyNames, "", "", nullptr, 16, 2, "e1\x00"s},
       {"second unnamed key dropped", kEmptyNames, "", nullptr, nullptr, 16, 5, "top\x00\x00\x00"s},
+      {"key after a dropped unnamed key answers", kUnnamedPair, "s", "k", "D", 16, 1, "1\x00"s},
+      {"first unnamed key answers, not the dropped one", kUnnamedPair, "s", "", "D", 16, 1,
+       "a\x00"s},
       {"list starting unnamed gives default", kEmptyNames, "s", nullptr, "D", 16, 1, "D\x00"s},
       {"unnamed key read in section", kEmptyNames, "s", "", "D", 16, 5, "first\x00"s},
       {"unnamed key after another section's kept", kEmptyNamesAcrossSections, "b", "", "D", 16, 1,
