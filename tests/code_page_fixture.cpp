@@ -21,6 +21,7 @@
 
 #include "platform/platform.h"
 #include "reader/profile_codepage.h"
+#include "tests/support/fixture_command.h"
 #include "tests/support/test_files.h"
 
 namespace {
@@ -242,18 +243,12 @@ std::vector<std::string> ReaderDifferences(const Service& service, UINT codePage
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4 || (std::strcmp(argv[1], "check") != 0 && std::strcmp(argv[1], "write") != 0)) {
-    std::fprintf(stderr, "usage: code_page_fixture check|write CODEPAGE TABLE\n");
-    return 2;
-  }
-  const bool write = std::strcmp(argv[1], "write") == 0;
-  const auto codePage = static_cast<UINT>(std::strtoul(argv[2], nullptr, 10));
-  const std::string path = argv[3];
-  if (GetACP() != codePage) {
-    std::printf("the ANSI code page is %u, not %u: run under a locale of code page %u\n", GetACP(),
-                codePage, codePage);
-    return 1;
-  }
+  FixtureCommand command;
+  if (const int status = ReadFixtureCommand(argc, argv, "code_page_fixture", command))
+    return status;
+  const bool write = command.write;
+  const UINT codePage = command.codePage;
+  const std::string& path = command.path;
   const Service service = AskService();
   for (const std::string& line : service.problems) std::printf("service: %s\n", line.c_str());
   if (!service.problems.empty()) return 1;

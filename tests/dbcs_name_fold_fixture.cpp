@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "tests/support/fixture_command.h"
 #include "tests/support/name_folds.h"
 #include "tests/support/test_files.h"
 
@@ -282,27 +283,15 @@ std::vector<std::string> RandomNames(const Characters& chars, const UnitFolds& f
   return names;
 }
 
-std::string UserLocaleName() {
-  wchar_t wide[LOCALE_NAME_MAX_LENGTH] = {};
-  const int length = GetUserDefaultLocaleName(wide, LOCALE_NAME_MAX_LENGTH);
-  return std::string(wide, wide + (length > 0 ? length - 1 : 0));
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4 || (std::strcmp(argv[1], "check") != 0 && std::strcmp(argv[1], "write") != 0)) {
-    std::fprintf(stderr, "usage: dbcs_name_fold_fixture check|write CODEPAGE TABLE\n");
-    return 2;
-  }
-  const bool write = std::strcmp(argv[1], "write") == 0;
-  const auto codePage = static_cast<UINT>(std::strtoul(argv[2], nullptr, 10));
-  const std::string path = argv[3];
-  if (GetACP() != codePage) {
-    std::printf("the ANSI code page is %u, not %u: run under a locale of code page %u\n", GetACP(),
-                codePage, codePage);
-    return 1;
-  }
+  FixtureCommand command;
+  if (const int status = ReadFixtureCommand(argc, argv, "dbcs_name_fold_fixture", command))
+    return status;
+  const bool write = command.write;
+  const UINT codePage = command.codePage;
+  const std::string& path = command.path;
   const Characters chars = AskCharacters();
   std::vector<unsigned> marks;
   AddContextMarks(chars, marks);

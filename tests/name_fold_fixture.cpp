@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "tests/support/fixture_command.h"
 #include "tests/support/name_folds.h"
 #include "tests/support/test_files.h"
 
@@ -118,29 +119,15 @@ std::array<const char*, 256> ObservedNotes(const FoldTable& table) {
   return notes;
 }
 
-std::string UserLocaleName() {
-  wchar_t wide[LOCALE_NAME_MAX_LENGTH] = {};
-  const int length = GetUserDefaultLocaleName(wide, LOCALE_NAME_MAX_LENGTH);
-  return std::string(wide, wide + (length > 0 ? length - 1 : 0));
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4 || (std::strcmp(argv[1], "check") != 0 && std::strcmp(argv[1], "write") != 0)) {
-    std::fprintf(stderr, "usage: name_fold_fixture check|write CODEPAGE FIXTURE\n");
-    return 2;
-  }
-  const bool write = std::strcmp(argv[1], "write") == 0;
-  const auto codePage = static_cast<UINT>(std::strtoul(argv[2], nullptr, 10));
-  const std::string path = argv[3];
-  // The test prefix's code page and user locale follow the environment's
-  // language.
-  if (GetACP() != codePage) {
-    std::printf("the ANSI code page is %u, not %u: run under a locale of code page %u\n", GetACP(),
-                codePage, codePage);
-    return 1;
-  }
+  FixtureCommand command;
+  if (const int status = ReadFixtureCommand(argc, argv, "name_fold_fixture", command))
+    return status;
+  const bool write = command.write;
+  const UINT codePage = command.codePage;
+  const std::string& path = command.path;
   const FoldTable service = DeriveTable();
   bool ok = true;
   if (write) {
