@@ -128,6 +128,26 @@ inline std::size_t findBreakBlocks(const char* text, std::size_t from, std::size
   }
   return findBreakPlain(text, from, to);
 }
+
+namespace detail {
+// Cuts a key line at the first stop of the block of size bytes at from:
+// stops marks its '=' and line breaks, breaks the line breaks alone. A
+// stop that is no '=' ends the line with no '='; a first stop that is an
+// '=' comes before every break of the block, so the line ends at the
+// block's first break, or past the block.
+inline void cutAtFirstStop(const char* bytes, std::size_t from, std::size_t size,
+                           std::uint32_t stops, std::uint32_t breaks, std::size_t to,
+                           KeyLineBounds& line) {
+  const std::size_t stop = from + static_cast<std::size_t>(__builtin_ctz(stops));
+  if (bytes[stop] != '=') {
+    line.equals = line.end = stop;
+    return;
+  }
+  line.equals = stop;
+  line.end = breaks != 0 ? from + static_cast<std::size_t>(__builtin_ctz(breaks))
+                         : findBreakBlocks(bytes, from + size, to);
+}
+}  // namespace detail
 #endif
 
 inline std::size_t findBytePlain(const char* text, std::size_t from, std::size_t to, char c) {
@@ -181,15 +201,7 @@ inline bool nextKeyLinePlain(const Text& text, std::size_t& next, std::size_t to
     std::uint32_t equals = 0;
     const std::uint32_t breaks = detail::wideHits(bytes + begin, equals);
     if ((breaks | equals) != 0) {
-      const std::size_t stop = begin + static_cast<std::size_t>(__builtin_ctz(breaks | equals));
-      if (bytes[stop] != '=') {
-        line.equals = line.end = next = stop;
-        return true;
-      }
-      // The '=' is the first stop: any break among the 32 bytes comes later.
-      line.equals = stop;
-      line.end = breaks != 0 ? begin + static_cast<std::size_t>(__builtin_ctz(breaks))
-                             : findBreakBlocks(bytes, begin + 32, to);
+      detail::cutAtFirstStop(bytes, begin, 32, breaks | equals, breaks, to, line);
       next = line.end;
       return true;
     }
@@ -199,15 +211,7 @@ inline bool nextKeyLinePlain(const Text& text, std::size_t& next, std::size_t to
     std::uint32_t breaks = 0;
     const std::uint32_t stops = detail::blockHits(bytes + from, breaks);
     if (stops == 0) continue;
-    const std::size_t stop = from + static_cast<std::size_t>(__builtin_ctz(stops));
-    if (bytes[stop] != '=') {
-      line.equals = line.end = next = stop;
-      return true;
-    }
-    // The '=' is the block's first stop: any break in it comes later.
-    line.equals = stop;
-    line.end = breaks != 0 ? from + static_cast<std::size_t>(__builtin_ctz(breaks))
-                           : findBreakBlocks(bytes, from + 16, to);
+    detail::cutAtFirstStop(bytes, from, 16, stops, breaks, to, line);
     next = line.end;
     return true;
   }
