@@ -105,19 +105,40 @@ TEST(Library, ListSeparatorIsFixedAtLoad) {
 
 // Names equal but for letter case share one line. Under a UTF-8 locale
 // that holds for letters beyond ASCII too ("\xC3\xA4" is the small letter of
-// "\xC3\x84"); like the separator, the locale is read anew on each load.
-TEST(Library, Utf8LettersFoldUnderUtf8Locale) {
-  const TempFile ini("[s]\r\n\xC3\xA4rger=1\r\n\xC3\x84rger=2\r\n");
-  if (!UseUtf8Locale()) GTEST_SKIP() << "no UTF-8 locale for names here";
-  auto plugin = load();
-  ASSERT_NE(plugin, nullptr);
-  EXPECT_EQ(values(*plugin, ini.path().c_str(), "s"), "[\"\xC3\x84rger=2\"]");
-  plugin.reset();
-
-  UseCommaLocale();
-  plugin = load();
-  ASSERT_NE(plugin, nullptr);
-  EXPECT_EQ(values(*plugin, ini.path().c_str(), "s"), "[\"\xC3\xA4rger=1\",\"\xC3\x84rger=2\"]");
+// "\xC3\x84"), and a well-formed UTF-8 character is one character there, so
+// "\xC7\x81" (U+01C1) is not the "\xE7\x81" (c cedilla, 0x81) that it is in
+// code page 1252; like the separator, the locale is read anew on each load.
+TEST(Library, NamesFoldAsTheLocaleAtLoad) {
+  const struct {
+    const char* name;
+    std::string path;
+    const char* section;
+    const char* underUtf8;
+    const char* inCodePage;
+  } kRows[] = {
+      {"UTF-8 letters", "", "s", "[\"\xC3\x84rger=2\"]", "[\"\xC3\xA4rger=1\",\"\xC3\x84rger=2\"]"},
+      // The value request for "\xC7\x81\x44\xE3" finds its line without "="
+      // and answers "", which takes away the line of the name of the other
+      // case when the two are one name.
+      {"UTF-8 character and a 1252 letter", FixturePath("reader/utf16_nul_c1.ini"), "",
+       "[\"\xE7\x81\x44\xE3=[s]\"]", "[]"},
+  };
+  const TempFile utf8Letters("[s]\r\n\xC3\xA4rger=1\r\n\xC3\x84rger=2\r\n");
+  const bool utf8 = UseUtf8Locale();
+  for (const auto& row : kRows) {
+    SCOPED_TRACE(row.name);
+    const std::string path = row.path.empty() ? utf8Letters.path() : row.path;
+    if (utf8) {
+      UseUtf8Locale();
+      auto plugin = load();
+      ASSERT_NE(plugin, nullptr);
+      EXPECT_EQ(values(*plugin, path.c_str(), row.section), row.underUtf8);
+    }
+    UseCommaLocale();
+    auto plugin = load();
+    ASSERT_NE(plugin, nullptr);
+    EXPECT_EQ(values(*plugin, path.c_str(), row.section), row.inCodePage);
+  }
 }
 
 // A host that loads and unloads the library again and again keeps its

@@ -81,6 +81,10 @@ const std::string kKeys = readerFixture("keys.ini");
 const std::string kUtf8 = readerFixture("utf8.ini");
 const std::string kUtf16Le = readerFixture("utf16_le.ini");
 const std::string kUtf16Be = readerFixture("utf16_be.ini");
+// Names of U+00C7 or U+00E7, U+0081 (0x81 in 1252, which has no character
+// there), "D" and U+00E3; the first line's name is cut at a NUL and none of
+// the first two lines has an "=".
+const std::string kUtf16NulC1 = readerFixture("utf16_nul_c1.ini");
 const std::string kHeaderTail = readerFixture("header_tail.ini");
 const std::string kLookalikeBracket = readerFixture("lookalike_bracket.ini");
 const std::string kNulLast = readerFixture("nul_last.ini");
@@ -357,6 +361,19 @@ TEST(ProfileReaderTest, Utf16) {
        "\xE4"
        "A\x00"s},
       {"odd last byte reads as question mark", kUtf16LeOdd, "s", "k", nullptr, 16, 2, "5?\x00"s},
+      {"C1 unit listed as its byte", kUtf16NulC1, "", nullptr, nullptr, 32, 15,
+       "\xC7\x81"
+       "D\xE3\x00\xE7\x81"
+       "D\xE3\x00\xC7\x81"
+       "D\xE3\x00\x00"s},
+      {"first of the name has no '='", kUtf16NulC1, "",
+       "\xC7\x81"
+       "D\xE3",
+       "d", 16, 1, "d\x00"s},
+      {"1252 letter of the other case", kUtf16NulC1, "",
+       "\xE7\x81"
+       "D\xE3",
+       "d", 16, 3, "[s]\x00"s},
   });
 }
 

@@ -210,23 +210,100 @@ def fold_1252(name):
 # What Windows trims from names: Python's blanks and the byte 0x1A.
 WINDOWS_BLANKS = b" \t\n\r\x0b\x0c\x1a"
 
+# The service's code-page tables, which the win32 tests derive from it and
+# the reader converts by: Python's codecs leave out what Windows writes as
+# itself (U+0081 is 0x81 in 1252) or as a look-alike (U+00C0 is "A" in 1253).
+TABLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "platform")
+_WRITERS = {}
+
+
+def unit_writer(number):
+    """How WideCharToMultiByte writes each UTF-16 unit in code page number:
+    a list of 65,536 byte strings. A code page without a table is 1252, as
+    for the reader."""
+    path = os.path.join(TABLES, "cp%d_code_page.txt" % number)
+    if not os.path.exists(path):
+        number, path = 1252, os.path.join(TABLES, "cp1252_code_page.txt")
+    if number in _WRITERS:
+        return _WRITERS[number]
+    leads, decode, encode, alone = set(), [], [], []
+    pair_default, default = 0, 0x3F
+    with open(path) as table:
+        for line in table:
+            word = line.split()
+            if not word or word[0].startswith("#") or word[0] == "keeps-bytes":
+                continue
+            if word[0] == "lead":
+                leads |= set(range(int(word[1], 16), int(word[2], 16) + 1))
+            elif word[0] == "pair-default":
+                pair_default = int(word[1], 16)
+            elif word[0] == "default":
+                default = int(word[1], 16)
+            elif word[0] == "d":
+                decode.append((int(word[1], 16), int(word[2], 16), int(word[3])))
+            elif word[0] == "e":
+                encode.append((int(word[1], 16), int(word[2], 16), int(word[3])))
+            elif word[0] == "alone":
+                alone.append((int(word[1], 16), int(word[2])))
+    # The table's rule: a byte is its own unit, a pair not listed the pair
+    # default; a unit is written as the first character that decodes to it,
+    # single bytes before pairs, else as its run of "e" lines or the default.
+    single = list(range(256))
+    pairs = {(lead << 8) | trail: pair_default for lead in leads for trail in range(256)}
+    for first, unit, count in decode:
+        for i in range(count):
+            if first + i <= 0xFF:
+                single[first + i] = unit + i
+            else:
+                pairs[first + i] = unit + i
+    for first, count in alone:
+        for i in range(count):
+            pairs[first + i] = None
+
+    def written(code):
+        return bytes([code >> 8, code & 0xFF]) if code > 0xFF else bytes([code])
+
+    writer = [written(default)] * 0x10000
+    for code in sorted(pairs, reverse=True):
+        if pairs[code] is not None:
+            writer[pairs[code]] = written(code)
+    for byte in range(255, -1, -1):
+        if byte not in leads:
+            writer[single[byte]] = bytes([byte])
+    for unit, code, count in encode:
+        for i in range(count):
+            writer[unit + i] = written(code + i)
+    _WRITERS[number] = writer
+    return writer
+
+
+def to_code_page(text):
+    """A text's UTF-16 units as the service writes them in the run's code
+    page, one unit at a time, as the reader writes them."""
+    writer = unit_writer(generate.CODE_PAGE.number)
+    units = text.encode("utf-16-le", "surrogatepass")
+    return b"".join(writer[units[i] | (units[i + 1] << 8)] for i in range(0, len(units), 2))
+
 
 def names_in(data):
     """The section and key names of a file as the service reads them, its
-    text taken to the run's code page as the reader takes it."""
-    ansi = generate.CODE_PAGE.codec or "cp1252"
+    text taken to the run's code page as the reader takes it, each cut at
+    its first NUL."""
     if data[:3] == b"\xef\xbb\xbf":
-        data = data[3:].decode("utf-8", "replace").encode(ansi, "replace")
+        data = to_code_page(data[3:].decode("utf-8", "replace"))
     elif data[:2] in (b"\xff\xfe", b"\xfe\xff"):
         codec = "utf-16-le" if data[:1] == b"\xff" else "utf-16-be"
-        data = data[2:].decode(codec, "replace").encode(ansi, "replace")
+        data = to_code_page(data[2:len(data) & ~1].decode(codec, "surrogatepass"))
     names = []
     for line in data.replace(b"\r", b"\n").split(b"\n"):
         line = line.strip(WINDOWS_BLANKS)
         if line.startswith(b"["):
-            names.append(line[1:].partition(b"]")[0].strip(WINDOWS_BLANKS))
+            name = line[1:].partition(b"]")[0].strip(WINDOWS_BLANKS)
         elif line:
-            names.append(line.partition(b"=")[0].strip(WINDOWS_BLANKS))
+            name = line.partition(b"=")[0].strip(WINDOWS_BLANKS)
+        else:
+            continue
+        names.append(name.partition(b"\0")[0])
     return names
 
 

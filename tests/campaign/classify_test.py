@@ -25,6 +25,13 @@ def listing(*items):
     return b"[" + b",".join(b'"' + i + b'"' for i in items) + b"]"
 
 
+# A UTF-16 file whose names hold U+0081, which code page 1252 writes as
+# 0x81 though it has no character there, and a NUL.
+C1_UTF16_FILE = b"\xff\xfe" + "\r\n".join([
+    "\u00c7\0\u0081D\u00e3", "\u00c7\u0081D\u00e3", "\u00c7\u0081D\u00e3 = v",
+    "\u00e7\u0081D\u00e3=[s]", '\u00c7\u0081D\u00e3 = " v "x']).encode("utf-16-le")
+
+
 class ClassifyTest(unittest.TestCase):
     def test_rows(self):
         rows = [
@@ -72,6 +79,10 @@ class ClassifyTest(unittest.TestCase):
              [b"\xe2\xb0", b"\xc2\xb1"]),
             ("ASCII names", values(b"s"), set(), listing(b"a=1"), listing(b"a=2"),
              "unclassified"),
+            # Only the file's lines hold the UTF-8 character \xc7\x81, which
+            # a UTF-16 file writes as U+00C7 U+0081.
+            ("UTF-8 character of a UTF-16 file", values(b""), set(), b"[]",
+             listing(b"\xe7\x81D\xe3=[s]"), "utf8-names", names_in(C1_UTF16_FILE)),
         ]
         for name, request, tags, wine, native, expected, *file_names in rows:
             with self.subTest(name):
@@ -117,6 +128,19 @@ class ClassifyTest(unittest.TestCase):
         self.assertEqual(names_in(b"\x1a\xd8\xa0=\r\n[\x1as\x1a]"), [b"\xd8\xa0", b"s"])
         self.assertEqual(names_in(b"\xef\xbb\xbf\xc3\xa9=1"), [b"\xe9"])
         self.assertEqual(names_in(b"\xff\xfe" + "\xe9=1".encode("utf-16-le")), [b"\xe9"])
+        # As the service writes a UTF-16 file's text in 1252, and each name
+        # cut at its first NUL.
+        self.assertEqual(names_in(C1_UTF16_FILE), [b"\xc7", b"\xc7\x81D\xe3", b"\xc7\x81D\xe3",
+                                                   b"\xe7\x81D\xe3", b"\xc7\x81D\xe3"])
+        for text, name in [("\x80", b"?"), ("\x81", b"\x81"), ("\x82", b"?"), ("\x8d", b"\x8d"),
+                           ("\x9d", b"\x9d"), ("\u0100", b"A"), ("\u20ac", b"\x80"),
+                           ("\U0001d400", b"??"), ("\ud800", b"?"), ("\ufffd", b"?")]:
+            with self.subTest(text):
+                self.assertEqual(names_in(b"\xff\xfe" + (text + "=1").encode(
+                    "utf-16-le", "surrogatepass")), [name])
+                if text != "\ud800":  # no character in UTF-8
+                    self.assertEqual(names_in(b"\xef\xbb\xbf" + (text + "=1").encode("utf-8")),
+                                     [name])
 
     def test_names_in_files_of_another_code_page(self):
         # Read as the run's code page reads them: Cyrillic letters in 1251.
@@ -124,6 +148,8 @@ class ClassifyTest(unittest.TestCase):
         try:
             self.assertEqual(names_in(b"\xff\xfe" + "\u041c=1".encode("utf-16-le")), [b"\xcc"])
             self.assertEqual(names_in(b"\xef\xbb\xbf" + "\u043c=1".encode("utf-8")), [b"\xec"])
+            # A letter 1251 lacks is written as a look-alike.
+            self.assertEqual(names_in(b"\xff\xfe" + "\u00c0=1".encode("utf-16-le")), [b"A"])
         finally:
             generate.use_code_page(1252)
 
