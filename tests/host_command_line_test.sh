@@ -188,6 +188,17 @@ row "a missing INI file" 0 "[]" "inisections-host: note: '$missing' does not exi
   --raw names "$missing"
 row "a missing INI file, not raw" 0 "[]"$'\n'"List(): 0 items" \
   "inisections-host: note: '$missing' does not exist" names "$missing"
+# A name without a folder: Windows looks for it in its own folder, which
+# the note names; Linux in the current one, which goes without saying.
+bare=inisections-missing-$$.ini
+if [ -n "$runner" ]; then
+  row "a missing bare name" 0 "[]" \
+    "inisections-host: note: '$bare' does not exist in C:\\windows (where a name without a folder is looked for)" \
+    --raw names "$bare"
+else
+  row "a missing bare name" 0 "[]" "inisections-host: note: '$bare' does not exist" \
+    --raw names "$bare"
+fi
 row_like "a directory as INI file" 0 "[]" \
   "inisections-host: note: '$scratch/folder' is a * not a file" --raw names "$scratch/folder"
 row "a missing section of a readable file" 0 "[]" "" --raw values "$example" Nowhere
