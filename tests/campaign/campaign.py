@@ -207,6 +207,31 @@ def fold_1252(name):
     return bytes(out)
 
 
+_FOLDS = {}
+
+
+def fold(name):
+    """name as the run's code page compares it without case: by the table
+    the win32 tests derive from the service where there is one, else as
+    1252 compares it, as the portable build does."""
+    number = generate.CODE_PAGE.number
+    if number not in _FOLDS:
+        path = os.path.join(TABLES, "cp%d_name_folds.txt" % number)
+        rows = None
+        if os.path.exists(path):
+            rows = {}
+            with open(path) as table:
+                for line in table:
+                    word = line.split()
+                    if word and not word[0].startswith("#"):
+                        rows[int(word[0], 16)] = b"" if word[1] == "-" else bytes.fromhex(word[1])
+        _FOLDS[number] = rows
+    rows = _FOLDS[number]
+    if rows is None:
+        return fold_1252(name)
+    return b"".join(rows.get(c, bytes([c])) for c in name)
+
+
 # What Windows trims from names: Python's blanks and the byte 0x1A.
 WINDOWS_BLANKS = b" \t\n\r\x0b\x0c\x1a"
 
@@ -342,10 +367,10 @@ def classify(request, tags, wine, native, folder_length, file_names=()):
             names.append(request.section)
         high = [n for n in names if has_high_bytes(n)]
         # A UTF-8 character in one name and its lead byte's other case in
-        # another differ under a UTF-8 locale and match in code page 1252;
+        # another differ under a UTF-8 locale and match in the code page;
         # the name with the character may be one that no answer lists.
-        folded = {fold_1252(n) for n in high}
-        high += [n for n in file_names if has_high_bytes(n) and fold_1252(n) in folded]
+        folded = {fold(n) for n in high}
+        high += [n for n in file_names if has_high_bytes(n) and fold(n) in folded]
         if any(has_utf8_character(n) for n in high):
             classes.append("utf8-names")
         elif any(has_context_mark(n) for n in high):

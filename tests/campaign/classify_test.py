@@ -109,6 +109,25 @@ class ClassifyTest(unittest.TestCase):
         finally:
             generate.use_code_page(1252)
 
+    def test_rows_of_another_single_byte_code_page(self):
+        # In 1253 \xbc and \xfc are the capital and small omicron with
+        # tonos, and \xde\xbc is a UTF-8 character; \xbd is no letter.
+        rows = [
+            ("UTF-8 character and a 1253 case pair", [b"\xa0\xde\xfc\xb6", b"\xa0\xde\xbc\xb6"],
+             "utf8-names"),
+            ("UTF-8 character in a name of another fold",
+             [b"\xa0\xde\xfc\xb6", b"\xa0\xde\xbd\xb6"], "cp1252-names"),
+        ]
+        generate.use_code_page(1253)
+        try:
+            for name, file_names, expected in rows:
+                with self.subTest(name):
+                    self.assertEqual(classify(values(b"s"), set(), listing(b"\xf1=1"),
+                                              listing(b"\xf1=1", b"\xa0\xde\xfc\xb6=2"), FOLDER,
+                                              file_names), expected)
+        finally:
+            generate.use_code_page(1252)
+
     def test_separator_of_the_answers(self):
         owed = Request(b"f.ini", names=True, expected=listing(b"a", b"b"))
         one = Request(b"g.ini", names=True, expected=listing(b"a"))
