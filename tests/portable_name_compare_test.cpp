@@ -20,6 +20,7 @@
 #include "reader/profile_codepage.h"
 #include "testing/reference_lookups.h"
 #include "tests/support/name_folds.h"
+#include "tests/support/name_weights.h"
 #include "tests/support/test_files.h"
 
 namespace {
@@ -91,6 +92,8 @@ TEST(PortableNameComparison, RunsInTheLocaleAsked) {
 TEST(PortableNameComparison, FoldsAsTheServiceTable) {
   if (std::getenv("INISECTIONS_UNIT_FOLD_TABLE") != nullptr)
     GTEST_SKIP() << "a double-byte code page: its table is of units";
+  if (std::getenv("INISECTIONS_WEIGHT_TABLE") != nullptr)
+    GTEST_SKIP() << "a code page with accents: its table holds them";
   FoldTable table;
   std::string error;
   ASSERT_TRUE(ParseFoldTable(ReadFileBytes(FoldTablePath()), table, error)) << error;
@@ -101,6 +104,33 @@ TEST(PortableNameComparison, FoldsAsTheServiceTable) {
   const auto folded = [&table](const std::string& name) { return FoldedName(table, name); };
   EXPECT_EQ(ReportLines(GroupingDifferences(names, folded, Key, kMaxReports)), "");
   EXPECT_EQ(ReportLines(ComparisonDifferences(names, Key, Equal, kMaxReports)), "");
+}
+
+// In a code page with accents (platform/cp<N>_name_weights.txt), the same
+// names, runs of each mark up to where their sum passes 255, and names
+// around each pair: grouped as the table's rule groups them.
+TEST(PortableNameComparison, WeighsAsTheServiceTable) {
+  const char* path = std::getenv("INISECTIONS_WEIGHT_TABLE");
+  if (path == nullptr) GTEST_SKIP() << "not a code page with accents";
+  WeightTable table;
+  std::string error;
+  ASSERT_TRUE(ParseWeightTable(ReadFileBytes(path), table, error)) << error;
+  std::vector<std::string> names = NamesToCompare(WeightedBytes(table));
+  for (std::string& name : MarkRuns(table)) names.push_back(std::move(name));
+  // Every pair, alone, after a letter, before a mark and split by a hyphen.
+  for (const WeightedPair& pair : table.pairs) {
+    for (const std::string& name :
+         {pair.bytes, "a" + pair.bytes, pair.bytes + pair.bytes.substr(1), pair.bytes + "\xE8",
+          pair.bytes.substr(0, 1) + "-" + pair.bytes.substr(1)})
+      names.push_back(name);
+  }
+  const bool utf8 = Utf8Locale();
+  std::vector<std::string> kept;
+  for (std::string& name : names)
+    if (!utf8 || !HoldsUtf8Character(name)) kept.push_back(std::move(name));
+  const auto weighted = [&table](const std::string& name) { return WeightedName(table, name); };
+  EXPECT_EQ(ReportLines(GroupingDifferences(kept, weighted, Key, kMaxReports)), "");
+  EXPECT_EQ(ReportLines(ComparisonDifferences(kept, Key, Equal, kMaxReports)), "");
 }
 
 // A double-byte code page's table of units (platform/cp<N>_unit_folds.txt):
@@ -311,8 +341,10 @@ TEST(PortableNameComparison, PlainNamesTakeTheTableWithTheServiceKey) {
       if (length > 2) std::swap(name[length / 2], name.back());
       SCOPED_TRACE("length " + std::to_string(length) + ", byte " +
                    std::to_string(static_cast<unsigned char>(last)));
+      // Where two ASCII letters make one (Vietnamese "ch"), every name asks.
       const bool plain = static_cast<unsigned char>(last) < 0x80 && last != '=' &&
-                         name.find('=') == std::string::npos;
+                         name.find('=') == std::string::npos &&
+                         inisections::AsciiSortKeyFolds() != nullptr;
       EXPECT_EQ(keys.MakePlain(name), plain);
       // Every code page's table only makes ASCII capitals small.
       EXPECT_EQ(inisections::FoldsAsAscii(name), plain);
@@ -475,6 +507,48 @@ TEST(PortableNameComparison, CodePageLetters) {
       {"Cp949SquareCubicMetres", 949, "\xA7\xA8", "c\xA7\xA9", true},
       {"Cp950GreekAlphaPair", 950, "\xA3\x44", "\xA3\x5C", true},
       {"Cp950FullwidthIsNotAscii", 950, "\xA2\xCF", "A", false},
+      // Where the service adds a mark's accent to the letter before it: a
+      // Thai tone mark makes another name, two marks meet the one whose
+      // accent is their sum, in either order, and a mark at the start is
+      // an accent of its own. 256 marks of 3 add up to nothing.
+      {"Cp874ToneMarkMakesAnotherName", 874, "\xA1\xE8", "\xA1", false},
+      {"Cp874TwoMarksMeetTheirSum", 874, "\xA1\xE8\xE9", "\xA1\xED", true},
+      {"Cp874MarksInEitherOrder", 874, "\xA1\xE8\xE9", "\xA1\xE9\xE8", true},
+      {"Cp874MarkAtTheStartStandsAlone", 874, "\xE8\xA1", "\xA1\xE8", false},
+      {"Cp874MarkAfterAHyphenTakesTheLetter", 874, "\xA1-\xE8", "\xA1\xE8-", true},
+      {"Cp874MarkRunAddsUpToNothing", 874, "\xA1" + std::string(256, '\xE8'), "\xA1", true},
+      {"Cp874MarkRunOneShort", 874, "\xA1" + std::string(255, '\xE8'), "\xA1", false},
+      {"Cp874ThaiDigitIsNotTheDigit", 874, "\xF1", "1", false},
+      {"Cp874ThaiDigitIsTheDigitAndTwoMarks", 874, "\xF1", "1\xEC\xE9", true},
+      // A vowel written before its consonant is one letter with it, which a
+      // mark between them keeps apart.
+      {"Cp874VowelBeforeItsConsonant", 874, "\xE0\xE8\xA1", "\xE0\xA1\xE8", false},
+      {"Cp874ConsonantWithThanthakhat", 874, "\xA1\xEC", "\xA1", false},
+      {"Cp1255FinalKafIsKaf", 1255, "\xEA", "\xEB", true},
+      {"Cp1255PointMakesAnotherName", 1255, "\xE0\xC0", "\xE0", false},
+      {"Cp1255HolamHaserIsHolam", 1255, "\xE5\xC9", "\xE5\xCA", true},
+      {"Cp1255DoubleVavIsTwoVavs", 1255, "\xD4", "\xE5\xE5", true},
+      {"Cp1255MarkOfDirectionIgnored", 1255, "\xE0\xFD", "\xE0", true},
+      {"Cp1255PointsInEitherOrder", 1255, "\xE0\xC0\xC1", "\xE0\xC1\xC0", true},
+      {"Cp1255PointAtTheStartStandsAlone", 1255, "\xC0\xE0", "\xE0\xC0", false},
+      // Arabic's marks weigh above 220: two of them pass 255 and meet any
+      // two of the same sum.
+      {"Cp1256MarksOfTheSameSum", 1256, "\xC8\xF0\xF3", "\xC8\xF1\xF2", true},
+      {"Cp1256TatweelIgnored", 1256, "\xC8\xDC\xC8", "\xC8\xC8", true},
+      {"Cp1256FathaMakesAnotherName", 1256, "\xC8\xF3", "\xC8", false},
+      // Vietnamese weighs a vowel and its tone mark as the letter with the
+      // tone, and "ch" as one letter in any case but "cH".
+      {"Cp1258AAndGraveIsAGrave", 1258, "A\xCC", "\xC0", true},
+      {"Cp1258AGraveAndGrave", 1258, "\xC0\xCC", "A\xCC\xCC", true},
+      {"Cp1258GraveAtTheStart", 1258,
+       "\xCC"
+       "A",
+       "A\xCC", false},
+      {"Cp1258ChOneLetter", 1258, "CH", "ch", true},
+      {"Cp1258SmallCCapitalHIsTwoLetters", 1258, "cH", "CH", false},
+      // Seen under Wine: Q and a tilde weigh as A and a tilde.
+      {"Cp1258QTildeIsATilde", 1258, "Q\xDE", "A\xDE", true},
+      {"Cp1258QTildeIsNotABreve", 1258, "Q\xDE", "\xC3", false},
   };
   int run = 0;
   for (const auto& c : kCases) {
