@@ -145,3 +145,38 @@ function(generate_name_weights table output)
     file(REMOVE ${output}_${part}.inc.new)
   endforeach()
 endfunction()
+
+# The tables of the locales whose rules part from those of their code
+# page's test locale (letters made of two bytes: Czech "ch", Danish "aa"),
+# each written by name_weight_fixture as platform/<locale>_name_weights.txt:
+# each table's parts as generate_name_weights makes them, and one file that
+# defines them all and lists them as {name, code page, rows, accents},
+# the name in lower case as the portable build spells the user's locale.
+# locales: LOCALE:CODEPAGE items.
+function(generate_locale_weights output)
+  set(definitions "")
+  set(entries "")
+  foreach(item IN LISTS ARGN)
+    string(REPLACE ":" ";" item "${item}")
+    list(GET item 0 locale)
+    list(GET item 1 code_page)
+    string(REPLACE "-" "_" ident "${locale}")
+    string(TOLOWER "${locale}" lower)
+    get_filename_component(folder ${output} DIRECTORY)
+    generate_name_weights(${PROJECT_SOURCE_DIR}/platform/${locale}_name_weights.txt
+      ${folder}/${ident}_name)
+    string(APPEND definitions
+      "namespace locale_${ident} {\n"
+      "constexpr FoldRows kRows = {\n    \"\",\n#include \"${ident}_name_folds.inc\"\n};\n"
+      "constexpr AccentRows kAccents = {\n    {},\n#include \"${ident}_name_accents.inc\"\n};\n"
+      "constexpr AccentPair kPairs[] = {\n#include \"${ident}_name_pairs.inc\"\n    {},\n};\n"
+      "}  // namespace locale_${ident}\n")
+    string(APPEND entries
+      "    {\"${lower}\", ${code_page}, &locale_${ident}::kRows,\n"
+      "     accents(locale_${ident}::kAccents, locale_${ident}::kPairs)},\n")
+  endforeach()
+  file(WRITE ${output}.new "// Generated from platform/<locale>_name_weights.txt.\n${definitions}"
+    "constexpr LocaleWeights kLocaleWeights[] = {\n${entries}};\n")
+  file(COPY_FILE ${output}.new ${output} ONLY_IF_DIFFERENT)
+  file(REMOVE ${output}.new)
+endfunction()

@@ -28,6 +28,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/posix_locale_names.h"
 #include "reader/profile_codepage.h"
 
 namespace {
@@ -141,8 +142,30 @@ struct Accents {
 };
 
 template <std::size_t N>
-Accents accents(const AccentRows& bytes, const AccentPair (&pairs)[N]) {
+constexpr Accents accents(const AccentRows& bytes, const AccentPair (&pairs)[N]) {
   return {bytes, pairs, pairs + N - 1};
+}
+
+// A Windows locale whose rules part from its code page's table: Czech,
+// Slovak, Croatian, Serbian and Albanian, Danish, Norwegian and Welsh weigh
+// two ASCII letters as one ("ch", "aa", "lj"), as name_weight_fixture
+// derives them (platform/<locale>_name_weights.txt).
+struct LocaleWeights {
+  const char* name;  // as WindowsLocaleName spells it
+  UINT codePage;
+  const FoldRows* rows;
+  Accents accents;
+};
+#include "locale_name_weights.inc"
+
+// The tables of the user's locale, which Wine takes from LC_MESSAGES, where
+// they are of the code page in use; else null.
+const LocaleWeights* localeWeightsOf(UINT codePage) {
+  const std::string name = inisections::WindowsLocaleName(
+      inisections::LinuxLocaleName("LC_MESSAGES", LC_MESSAGES_MASK).c_str());
+  for (const LocaleWeights& weights : kLocaleWeights)
+    if (weights.codePage == codePage && name == weights.name) return &weights;
+  return nullptr;
 }
 
 Accents accentsOf(UINT codePage) {
@@ -250,7 +273,10 @@ constexpr char32_t kSoftHyphen = 0xAD;
 // Read once, at the first comparison, and released when the library unloads.
 struct CtypeLocale {
   CtypeLocale()
-      : rows(foldRowsOf(GetACP())), units(unitFoldsOf(GetACP())), accents(accentsOf(GetACP())) {
+      : own(localeWeightsOf(GetACP())),
+        rows(own != nullptr ? *own->rows : foldRowsOf(GetACP())),
+        units(unitFoldsOf(GetACP())),
+        accents(own != nullptr ? own->accents : accentsOf(GetACP())) {
     handle = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
     if (handle == static_cast<locale_t>(0))
       handle = newlocale(LC_CTYPE_MASK, "C", static_cast<locale_t>(0));
@@ -279,6 +305,7 @@ struct CtypeLocale {
   CtypeLocale(const CtypeLocale&) = delete;
   CtypeLocale& operator=(const CtypeLocale&) = delete;
 
+  const LocaleWeights* own;  // the user locale's own tables, if it has them
   const FoldRows& rows;
   UnitFolds units;  // empty outside the double-byte code pages
   Accents accents;

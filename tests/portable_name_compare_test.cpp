@@ -17,6 +17,7 @@
 
 #include "functions/name_comparison.h"
 #include "platform/platform.h"
+#include "platform/posix_locale_names.h"
 #include "reader/profile_codepage.h"
 #include "testing/reference_lookups.h"
 #include "tests/support/code_page_letters.h"
@@ -300,6 +301,8 @@ TEST(PortableNameComparison, RequestsWithoutTextAnswerNothing) {
 // longer fits the merge's first buffer of 256 bytes.
 TEST(PortableNameComparison, KeysAroundTheFirstBufferSize) {
   if (!Cp1252()) GTEST_SKIP() << "rows for code page 1252";
+  if (std::getenv("INISECTIONS_WEIGHT_TABLE") != nullptr)
+    GTEST_SKIP() << "a locale whose keys hold accents";
   const struct {
     std::size_t highBytes, asciiBytes, keySize;
   } kCases[] = {{127, 0, 255}, {127, 1, 256}, {128, 0, 257}};
@@ -471,9 +474,11 @@ TEST(PortableListSeparator, ChosenFromTheLocaleNameAsWineChoosesIt) {
 // code page the process runs in.
 TEST(PortableNameComparison, CodePageLetters) {
   const auto& kCases = CodePageLetterRows();
+  const std::string locale = inisections::WindowsLocaleName(
+      inisections::LinuxLocaleName("LC_MESSAGES", LC_MESSAGES_MASK).c_str());
   int run = 0;
   for (const auto& c : kCases) {
-    if (c.codePage != GetACP()) continue;
+    if (c.codePage != GetACP() || (c.locale != nullptr && locale != c.locale)) continue;
     SCOPED_TRACE(c.name);
     ++run;
     EXPECT_EQ(Equal(c.a, c.b), c.equal);

@@ -13,6 +13,9 @@ struct CodePageLetters {
   unsigned codePage;
   std::string a, b;
   bool equal;
+  // The Windows user locale, in lower case, a row holds in alone; null for
+  // every locale of the code page.
+  const char* locale = nullptr;
 };
 
 // Letters that are a case pair in one code page and not in another, or two
@@ -93,6 +96,29 @@ inline const std::vector<CodePageLetters>& CodePageLetterRows() {
       // Seen under Wine: Q and a tilde weigh as A and a tilde.
       {"Cp1258QTildeIsATilde", 1258, "Q\xDE", "A\xDE", true},
       {"Cp1258QTildeIsNotABreve", 1258, "Q\xDE", "\xC3", false},
+      // Locales that weigh two ASCII letters as one in every case but a
+      // small letter before a capital; the locale that gives the code page's
+      // table has no such letter.
+      {"Cp1250PolishCHInAnyCase", 1250, "cH", "CH", true, "pl-pl"},
+      {"Cp1250CzechChOneLetter", 1250, "Ch", "CH", true, "cs-cz"},
+      {"Cp1250CzechSmallCCapitalH", 1250, "cH", "CH", false, "cs-cz"},
+      {"Cp1250SlovakSmallCCapitalH", 1250, "cH", "ch", false, "sk-sk"},
+      {"Cp1250CroatianLjOneLetter", 1250, "LJ", "lj", true, "hr-hr"},
+      {"Cp1250CroatianSmallLCapitalJ", 1250, "lJ", "LJ", false, "hr-hr"},
+      {"Cp1250CroatianDzCaronOneLetter", 1250, "D\x8E", "d\x9E", true, "hr-hr"},
+      {"Cp1250SerbianNjOneLetter", 1250, "NJ", "nj", true, "sr-latn-rs"},
+      {"Cp1250SerbianSmallNCapitalJ", 1250, "nJ", "NJ", false, "sr-latn-rs"},
+      // Seen under Wine: Albanian "XH" equals "Xh" but not "xh".
+      {"Cp1250AlbanianXhCapitals", 1250, "XH", "Xh", true, "sq-al"},
+      {"Cp1250AlbanianXhSmall", 1250, "xh", "XH", false, "sq-al"},
+      {"Cp1251SerbianLatinLj", 1251, "lJ", "LJ", false, "sr-cyrl-rs"},
+      {"Cp1251SerbianLatinLjOneLetter", 1251, "Lj", "LJ", true, "sr-cyrl-rs"},
+      {"Cp1252DanishAaOneLetter", 1252, "aa", "AA", true, "da-dk"},
+      {"Cp1252DanishSmallACapitalA", 1252, "aA", "AA", false, "da-dk"},
+      {"Cp1252DanishAaIsNotARing", 1252, "aa", "\xE5", false, "da-dk"},
+      {"Cp1252NorwegianSmallACapitalA", 1252, "aA", "aa", false, "nb-no"},
+      {"Cp1252WelshLlOneLetter", 1252, "LL", "ll", true, "cy-gb"},
+      {"Cp1252WelshSmallLCapitalL", 1252, "lL", "LL", false, "cy-gb"},
   };
   return rows;
 }
