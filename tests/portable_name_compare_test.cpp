@@ -133,6 +133,17 @@ TEST(PortableNameComparison, WeighsAsTheServiceTable) {
   const auto weighted = [&table](const std::string& name) { return WeightedName(table, name); };
   EXPECT_EQ(ReportLines(GroupingDifferences(kept, weighted, Key, kMaxReports)), "");
   EXPECT_EQ(ReportLines(ComparisonDifferences(kept, Key, Equal, kMaxReports)), "");
+  // A name ends where its length says: the byte after its first byte, which
+  // would make a pair with it, is not the name's.
+  for (const WeightedPair& pair : table.pairs) {
+    SCOPED_TRACE(HexName(pair.bytes));
+    EXPECT_EQ(Key(std::string(std::string_view(pair.bytes).substr(0, 1))),
+              inisections::NameKey(std::string_view(pair.bytes).substr(0, 1)));
+  }
+  if (utf8) {
+    // U+00AD is ignored as a character here too.
+    EXPECT_TRUE(Equal("x\xC2\xAD", "x"));
+  }
 }
 
 // A double-byte code page's table of units (platform/cp<N>_unit_folds.txt):
