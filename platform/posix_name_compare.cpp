@@ -13,7 +13,9 @@
 // mark to the letter before it and weighs some pairs of bytes as one letter:
 // there a name's key is its letters with their accents set aside, then the
 // accents, summed as the service sums them, by the table that
-// name_weight_fixture derives (platform/cp<N>_name_weights.txt). In a UTF-8
+// name_weight_fixture derives (platform/cp<N>_name_weights.txt); so are names
+// where the user's locale weighs two letters as one (Czech "ch", Danish
+// "aa"), by its own table (platform/<locale>_name_weights.txt). In a UTF-8
 // locale valid UTF-8 characters are
 // folded as characters of LC_CTYPE ("Ä" equals "ä") and the soft hyphen
 // U+00AD is ignored. Equality is equality of fold keys, so the sort key
