@@ -71,3 +71,112 @@ function(generate_unit_folds table output)
   file(COPY_FILE ${output}.new ${output} ONLY_IF_DIFFERENT)
   file(REMOVE ${output}.new)
 endfunction()
+
+# The same for a code page where the service adds up the accents of a
+# letter and the marks after it (platform/cp<N>_name_weights.txt, written by
+# name_weight_fixture): each byte's spelling, as a fold table's rows, into
+# <output>_folds.inc; its accents, {mark, count, {weights}} in byte order,
+# into <output>_accents.inc; and the pairs the locale weighs as one letter,
+# in byte order, into <output>_pairs.inc.
+function(generate_name_weights table output)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${table})
+  file(STRINGS ${table} rows REGEX "^[0-9A-F]")
+  set(hex "[0-9A-F][0-9A-F]")
+  set(folds "")
+  set(accents "")
+  set(pairs "")
+  set(expected 1)
+  set(last_pair "")
+  foreach(row IN LISTS rows)
+    if(NOT row MATCHES "^(${hex}|${hex}${hex}) (-|@${hex}${hex}|${hex}|${hex}${hex}) (-|\\+${hex}|${hex}|${hex}${hex})$")
+      message(FATAL_ERROR "${table}: not a row: ${row}")
+    endif()
+    set(bytes "${CMAKE_MATCH_1}")
+    set(spelling "${CMAKE_MATCH_2}")
+    set(weights "${CMAKE_MATCH_3}")
+    set(mark false)
+    if(weights MATCHES "^\\+")
+      set(mark true)
+      string(SUBSTRING "${weights}" 1 -1 weights)
+    elseif(weights STREQUAL "-")
+      set(weights "")
+    endif()
+    string(LENGTH "${weights}" count)
+    math(EXPR count "${count} / 2")
+    string(REGEX REPLACE "(${hex})" "0x\\1," weights "${weights}")
+    set(letter false)
+    if(spelling MATCHES "^@")
+      set(letter true)
+      string(SUBSTRING "${spelling}" 1 -1 spelling)
+    elseif(spelling STREQUAL "-")
+      set(spelling "")
+    endif()
+    string(REGEX REPLACE "(${hex})" "\\\\x\\1" spelling "${spelling}")
+    string(LENGTH "${bytes}" length)
+    if(length EQUAL 2)
+      math(EXPR byte "0x${bytes}")
+      if(NOT byte EQUAL expected OR letter)
+        message(FATAL_ERROR "${table}: row ${bytes} out of order or not a byte's")
+      endif()
+      string(APPEND folds "    \"${spelling}\",  // ${bytes}\n")
+      string(APPEND accents "    {${mark}, ${count}, {${weights}}},  // ${bytes}\n")
+      math(EXPR expected "${expected} + 1")
+    else()
+      if(NOT expected EQUAL 256)
+        message(FATAL_ERROR "${table}: a row for each byte 01-FF is needed before the pairs")
+      endif()
+      if(NOT last_pair STRLESS bytes)
+        message(FATAL_ERROR "${table}: pair ${bytes} out of order")
+      endif()
+      set(last_pair "${bytes}")
+      string(SUBSTRING "${bytes}" 0 2 first)
+      string(SUBSTRING "${bytes}" 2 2 second)
+      string(APPEND pairs
+        "    {{0x${first}, 0x${second}}, \"${spelling}\", ${letter}, {${mark}, ${count}, {${weights}}}},\n")
+    endif()
+  endforeach()
+  if(NOT expected EQUAL 256)
+    message(FATAL_ERROR "${table}: a row for each byte 01-FF is needed")
+  endif()
+  file(RELATIVE_PATH source ${PROJECT_SOURCE_DIR} ${table})
+  foreach(part IN ITEMS folds accents pairs)
+    file(WRITE ${output}_${part}.inc.new "// Generated from ${source}.\n${${part}}")
+    file(COPY_FILE ${output}_${part}.inc.new ${output}_${part}.inc ONLY_IF_DIFFERENT)
+    file(REMOVE ${output}_${part}.inc.new)
+  endforeach()
+endfunction()
+
+# The tables of the locales whose rules part from those of their code
+# page's test locale (letters made of two bytes: Czech "ch", Danish "aa"),
+# each written by name_weight_fixture as platform/<locale>_name_weights.txt:
+# each table's parts as generate_name_weights makes them, and one file that
+# defines them all and lists them as {name, code page, rows, accents},
+# the name in lower case as the portable build spells the user's locale.
+# locales: LOCALE:CODEPAGE items.
+function(generate_locale_weights output)
+  set(definitions "")
+  set(entries "")
+  foreach(item IN LISTS ARGN)
+    string(REPLACE ":" ";" item "${item}")
+    list(GET item 0 locale)
+    list(GET item 1 code_page)
+    string(REPLACE "-" "_" ident "${locale}")
+    string(TOLOWER "${locale}" lower)
+    get_filename_component(folder ${output} DIRECTORY)
+    generate_name_weights(${PROJECT_SOURCE_DIR}/platform/${locale}_name_weights.txt
+      ${folder}/${ident}_name)
+    string(APPEND definitions
+      "namespace locale_${ident} {\n"
+      "constexpr FoldRows kRows = {\n    \"\",\n#include \"${ident}_name_folds.inc\"\n};\n"
+      "constexpr AccentRows kAccents = {\n    {},\n#include \"${ident}_name_accents.inc\"\n};\n"
+      "constexpr AccentPair kPairs[] = {\n#include \"${ident}_name_pairs.inc\"\n    {},\n};\n"
+      "}  // namespace locale_${ident}\n")
+    string(APPEND entries
+      "    {\"${lower}\", ${code_page}, &locale_${ident}::kRows,\n"
+      "     accents(locale_${ident}::kAccents, locale_${ident}::kPairs)},\n")
+  endforeach()
+  file(WRITE ${output}.new "// Generated from platform/<locale>_name_weights.txt.\n${definitions}"
+    "constexpr LocaleWeights kLocaleWeights[] = {\n${entries}};\n")
+  file(COPY_FILE ${output}.new ${output} ONLY_IF_DIFFERENT)
+  file(REMOVE ${output}.new)
+endfunction()

@@ -9,8 +9,14 @@
 // character (a lead byte and the byte after it, or a byte alone) is read
 // through the code page's table and compared as the units of its row in the
 // table that dbcs_name_fold_fixture derives (platform/cp<N>_unit_folds.txt).
-// Other code pages without a table fold as 1252, the common case for files
-// written on Windows. In a UTF-8 locale valid UTF-8 characters are
+// In code pages 874, 1255, 1256 and 1258 the service adds the accent of a
+// mark to the letter before it and weighs some pairs of bytes as one letter:
+// there a name's key is its letters with their accents set aside, then the
+// accents, summed as the service sums them, by the table that
+// name_weight_fixture derives (platform/cp<N>_name_weights.txt); so are names
+// where the user's locale weighs two letters as one (Czech "ch", Danish
+// "aa"), by its own table (platform/<locale>_name_weights.txt). In a UTF-8
+// locale valid UTF-8 characters are
 // folded as characters of LC_CTYPE ("Ä" equals "ä") and the soft hyphen
 // U+00AD is ignored. Equality is equality of fold keys, so the sort key
 // handed out by LCMapStringA agrees with CompareStringA by construction.
@@ -24,6 +30,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/posix_locale_names.h"
 #include "reader/profile_codepage.h"
 
 namespace {
@@ -56,6 +63,127 @@ constexpr FoldRows kCp1257Rows = {
     "",
 #include "cp1257_name_folds.inc"
 };
+
+// Code pages 874, 1255, 1256 and 1258: the service adds the accent of a mark
+// to the letter before it, so a byte's row is its spelling with its accents
+// set aside, and its accents are kept beside it (platform/cp<N>_name_weights.txt,
+// which name_weight_fixture derives).
+constexpr FoldRows kCp874Rows = {
+    "",
+#include "cp874_name_folds.inc"
+};
+constexpr FoldRows kCp1255Rows = {
+    "",
+#include "cp1255_name_folds.inc"
+};
+constexpr FoldRows kCp1256Rows = {
+    "",
+#include "cp1256_name_folds.inc"
+};
+constexpr FoldRows kCp1258Rows = {
+    "",
+#include "cp1258_name_folds.inc"
+};
+
+// What a byte adds to a name's accents: a weight for each letter it stands
+// for, or, for a mark, one weight added (modulo 256) to the accent before
+// it; a mark at the start is an accent of its own.
+struct ByteAccents {
+  bool mark;
+  unsigned char count;
+  unsigned char weights[2];
+};
+// Two bytes the locale weighs as one letter (a Thai vowel and the consonant
+// after it, a Vietnamese vowel and its tone mark, Vietnamese "ch"): spelled
+// as the rows of spelling's bytes or, for a letter no byte is, as that pair.
+struct AccentPair {
+  unsigned char bytes[2];
+  char spelling[3];
+  bool letter;
+  ByteAccents accents;
+};
+using AccentRows = ByteAccents[256];
+constexpr AccentRows kCp874Accents = {
+    {},
+#include "cp874_name_accents.inc"
+};
+constexpr AccentRows kCp1255Accents = {
+    {},
+#include "cp1255_name_accents.inc"
+};
+constexpr AccentRows kCp1256Accents = {
+    {},
+#include "cp1256_name_accents.inc"
+};
+constexpr AccentRows kCp1258Accents = {
+    {},
+#include "cp1258_name_accents.inc"
+};
+// Each list ends in an empty pair, which no name holds.
+constexpr AccentPair kCp874Pairs[] = {
+#include "cp874_name_pairs.inc"
+    {},
+};
+constexpr AccentPair kCp1255Pairs[] = {
+#include "cp1255_name_pairs.inc"
+    {},
+};
+constexpr AccentPair kCp1256Pairs[] = {
+#include "cp1256_name_pairs.inc"
+    {},
+};
+constexpr AccentPair kCp1258Pairs[] = {
+#include "cp1258_name_pairs.inc"
+    {},
+};
+
+struct Accents {
+  const ByteAccents* bytes = nullptr;  // null where names have no accents of their own
+  const AccentPair* pairs = nullptr;
+  const AccentPair* pairsEnd = nullptr;
+};
+
+template <std::size_t N>
+constexpr Accents accents(const AccentRows& bytes, const AccentPair (&pairs)[N]) {
+  return {bytes, pairs, pairs + N - 1};
+}
+
+// A Windows locale whose rules part from its code page's table: Czech,
+// Slovak, Croatian, Serbian and Albanian, Danish, Norwegian and Welsh weigh
+// two ASCII letters as one ("ch", "aa", "lj"), as name_weight_fixture
+// derives them (platform/<locale>_name_weights.txt).
+struct LocaleWeights {
+  const char* name;  // as WindowsLocaleName spells it
+  UINT codePage;
+  const FoldRows* rows;
+  Accents accents;
+};
+#include "locale_name_weights.inc"
+
+// The tables of the user's locale, which Wine takes from LC_MESSAGES, where
+// they are of the code page in use; else null.
+const LocaleWeights* localeWeightsOf(UINT codePage) {
+  const std::string name = inisections::WindowsLocaleName(
+      inisections::LinuxLocaleName("LC_MESSAGES", LC_MESSAGES_MASK).c_str());
+  for (const LocaleWeights& weights : kLocaleWeights)
+    if (weights.codePage == codePage && name == weights.name) return &weights;
+  return nullptr;
+}
+
+Accents accentsOf(UINT codePage) {
+  switch (codePage) {
+    case 874:
+      return accents(kCp874Accents, kCp874Pairs);
+    case 1255:
+      return accents(kCp1255Accents, kCp1255Pairs);
+    case 1256:
+      return accents(kCp1256Accents, kCp1256Pairs);
+    case 1258:
+      return accents(kCp1258Accents, kCp1258Pairs);
+    default:
+      return {};
+  }
+}
 
 // Row of a double-byte code page: a UTF-16 unit and the units (at most
 // four, zero-padded; none for a unit the service ignores) it is compared
@@ -103,11 +231,16 @@ UnitFolds unitFoldsOf(UINT codePage) {
   }
 }
 
-// Code pages 874, 1255, 1256 and 1258 have no table: there the service adds
-// the diacritic weights of a letter and the marks after it, which no
-// byte-by-byte table can say.
 const FoldRows& foldRowsOf(UINT codePage) {
   switch (codePage) {
+    case 874:
+      return kCp874Rows;
+    case 1255:
+      return kCp1255Rows;
+    case 1256:
+      return kCp1256Rows;
+    case 1258:
+      return kCp1258Rows;
     case 1250:
       return kCp1250Rows;
     case 1251:
@@ -131,12 +264,21 @@ constexpr char kCodePageMark = '\xFF';
 // followed by its bits six at a time, each with the high bit set: no key
 // byte is zero, and no such run is UTF-8 or a code-page byte's mark.
 constexpr char kUnitMark = '\xFE';
+// Marks a pair that is a letter no byte is, followed by its two bytes.
+constexpr char kPairMark = '\xFC';
+// Marks the end of a key's letters where accents follow, each as two bytes
+// with the high bit set.
+constexpr char kAccentMark = '\xFD';
 
 constexpr char32_t kSoftHyphen = 0xAD;
 
 // Read once, at the first comparison, and released when the library unloads.
 struct CtypeLocale {
-  CtypeLocale() : rows(foldRowsOf(GetACP())), units(unitFoldsOf(GetACP())) {
+  CtypeLocale()
+      : own(localeWeightsOf(GetACP())),
+        rows(own != nullptr ? *own->rows : foldRowsOf(GetACP())),
+        units(unitFoldsOf(GetACP())),
+        accents(own != nullptr ? own->accents : accentsOf(GetACP())) {
     handle = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
     if (handle == static_cast<locale_t>(0))
       handle = newlocale(LC_CTYPE_MASK, "C", static_cast<locale_t>(0));
@@ -156,13 +298,23 @@ struct CtypeLocale {
                         rows[r + 32][1] == '\0';
       asciiFold[c] = pair ? r + 32 : r;
     }
+    for (const AccentPair* p = accents.pairs; p != accents.pairsEnd; ++p) {
+      startsPair[p->bytes[0]] = true;
+      asciiPairs |= p->bytes[0] < 0x80 && p->bytes[1] < 0x80;
+    }
   }
   ~CtypeLocale() { freelocale(handle); }
   CtypeLocale(const CtypeLocale&) = delete;
   CtypeLocale& operator=(const CtypeLocale&) = delete;
 
+  const LocaleWeights* own;  // the user locale's own tables, if it has them
   const FoldRows& rows;
   UnitFolds units;  // empty outside the double-byte code pages
+  Accents accents;
+  bool startsPair[256] = {};
+  // Whether two ASCII letters make one (Vietnamese "ch", not "cH"): then no
+  // name is folded by the ASCII table alone.
+  bool asciiPairs = false;
   locale_t handle;
   bool utf8;
   int asciiFold[0x80];  // -1: fold it by its row
@@ -235,8 +387,8 @@ void appendCharacter(std::string& key, char32_t c, const CtypeLocale& locale) {
 // A row's ASCII letters fold as the same letters in a name do, so that the
 // sharp s meets "ss". Its bytes are rows of their own, so an ASCII byte of a
 // row has its fold.
-void appendRow(std::string& key, unsigned char c, const CtypeLocale& locale) {
-  for (const char* row = locale.rows[c]; *row != '\0'; ++row) {
+void appendSpelling(std::string& key, const char* row, const CtypeLocale& locale) {
+  for (; *row != '\0'; ++row) {
     const auto b = static_cast<unsigned char>(*row);
     if (b < 0x80 && locale.asciiFold[b] >= 0) {
       key += static_cast<char>(locale.asciiFold[b]);
@@ -245,6 +397,10 @@ void appendRow(std::string& key, unsigned char c, const CtypeLocale& locale) {
       key += static_cast<char>(b);
     }
   }
+}
+
+void appendRow(std::string& key, unsigned char c, const CtypeLocale& locale) {
+  appendSpelling(key, locale.rows[c], locale);
 }
 
 void appendAscii(std::string& key, unsigned char c, const CtypeLocale& locale) {
@@ -296,10 +452,79 @@ std::size_t appendCodePageCharacter(std::string& key, const unsigned char* s, st
   return 1;
 }
 
+void addAccents(std::string& sum, const ByteAccents& accents) {
+  if (accents.mark && !sum.empty()) {
+    sum.back() = static_cast<char>(static_cast<unsigned char>(sum.back()) + accents.weights[0]);
+    return;
+  }
+  sum.append(reinterpret_cast<const char*>(accents.weights), accents.count);
+}
+
+const AccentPair* pairAt(const unsigned char* s, std::size_t n, const CtypeLocale& locale) {
+  if (n < 2 || !locale.startsPair[s[0]]) return nullptr;
+  // A valid UTF-8 character after the first byte is a character of its own.
+  char32_t c;
+  if (locale.utf8 && s[1] >= 0x80 && decodeUtf8(s + 1, n - 1, c) != 0) return nullptr;
+  const AccentPair* pair =
+      std::lower_bound(locale.accents.pairs, locale.accents.pairsEnd, s,
+                       [](const AccentPair& p, const unsigned char* b) {
+                         return p.bytes[0] != b[0] ? p.bytes[0] < b[0] : p.bytes[1] < b[1];
+                       });
+  if (pair == locale.accents.pairsEnd || pair->bytes[0] != s[0] || pair->bytes[1] != s[1])
+    return nullptr;
+  return pair;
+}
+
+// The key in a code page with accents: the letters, read left to right (a
+// pair where one starts), then the accents, each mark's added to the one
+// before it, those of 2 and below at the end left out, as the service's sort
+// key leaves them out.
+std::string accentedKey(const unsigned char* s, std::size_t n, const CtypeLocale& locale) {
+  std::string key;
+  std::string accents;
+  key.reserve(n);
+  for (std::size_t i = 0; i < n;) {
+    char32_t c;
+    const std::size_t used = locale.utf8 && s[i] >= 0x80 ? decodeUtf8(s + i, n - i, c) : 0;
+    if (used != 0) {
+      if (c != kSoftHyphen) appendCharacter(key, c, locale);
+      i += used;
+      continue;
+    }
+    if (const AccentPair* pair = pairAt(s + i, n - i, locale)) {
+      if (pair->letter) {
+        key += kPairMark;
+        key.append(pair->spelling, 2);
+      } else {
+        appendSpelling(key, pair->spelling, locale);
+      }
+      addAccents(accents, pair->accents);
+      i += 2;
+      continue;
+    }
+    if (s[i] < 0x80)
+      appendAscii(key, s[i], locale);
+    else
+      appendRow(key, s[i], locale);
+    addAccents(accents, locale.accents.bytes[s[i]]);
+    ++i;
+  }
+  while (!accents.empty() && static_cast<unsigned char>(accents.back()) <= 2) accents.pop_back();
+  if (accents.empty()) return key;
+  key += kAccentMark;
+  for (char a : accents) {
+    const auto weight = static_cast<unsigned char>(a);
+    key += static_cast<char>(0x80 | (weight >> 4));
+    key += static_cast<char>(0x80 | (weight & 0x0F));
+  }
+  return key;
+}
+
 std::string foldKey(const char* text, int length) {
   const std::size_t n = length < 0 ? std::strlen(text) : static_cast<std::size_t>(length);
   const auto* s = reinterpret_cast<const unsigned char*>(text);
   const CtypeLocale& locale = ctypeLocale();
+  if (locale.accents.bytes != nullptr) return accentedKey(s, n, locale);
   std::string key;
   key.reserve(n);
   for (std::size_t i = 0; i < n;) {
@@ -359,4 +584,7 @@ BOOL IsDBCSLeadByte(BYTE c) {
 
 }  // extern "C"
 
-const int* inisections::AsciiSortKeyFolds() { return ctypeLocale().asciiFold; }
+const int* inisections::AsciiSortKeyFolds() {
+  const CtypeLocale& locale = ctypeLocale();
+  return locale.asciiPairs ? nullptr : locale.asciiFold;
+}

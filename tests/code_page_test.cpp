@@ -93,14 +93,58 @@ constexpr Row kRows[] = {
     {"Cp950FullwidthAPair", 950, "\xA2\xCF=1\r\n\xA2\xE9=2\r\n", "\xA2\xE9=2"},
     // The small alpha's trail byte is a backslash.
     {"Cp950GreekAlphaPair", 950, "\xA3\x44=1\r\n\xA3\x5C=2\r\n", "\xA3\x5C=2"},
+
+    // A mark's accent is added to the letter before it: two Thai tone
+    // marks meet the one of their sum, a mark at the start stands alone,
+    // and a vowel before its consonant is one letter with it.
+    {"Cp874ToneMarkMakesAnotherName", 874, "\xA1\xE8=1\r\n\xA1=2\r\n", "\xA1\xE8=1|\xA1=2"},
+    {"Cp874TwoMarksMeetTheirSum", 874, "\xA1\xE8\xE9=1\r\n\xA1\xED=2\r\n", "\xA1\xED=2"},
+    {"Cp874MarkAtTheStartStandsAlone", 874, "\xE8\xA1=1\r\n\xA1\xE8=2\r\n",
+     "\xE8\xA1=1|\xA1\xE8=2"},
+    {"Cp874MarkAfterAHyphenTakesTheLetter", 874, "\xA1-\xE8=1\r\n\xA1\xE8-=2\r\n", "\xA1\xE8-=2"},
+    {"Cp874ThaiDigitIsTheDigitAndTwoMarks", 874, "\xF1=1\r\n1\xEC\xE9=2\r\n", "1\xEC\xE9=2"},
+    {"Cp874VowelBeforeItsConsonant", 874, "\xE0\xE8\xA1=1\r\n\xE0\xA1\xE8=2\r\n",
+     "\xE0\xE8\xA1=1|\xE0\xA1\xE8=2"},
+
+    {"Cp1255FinalKafIsKaf", 1255, "\xEA=1\r\n\xEB=2\r\n", "\xEB=2"},
+    {"Cp1255PointMakesAnotherName", 1255, "\xE0\xC0=1\r\n\xE0=2\r\n", "\xE0\xC0=1|\xE0=2"},
+    {"Cp1255DoubleVavIsTwoVavs", 1255, "\xD4=1\r\n\xE5\xE5=2\r\n", "\xE5\xE5=2"},
+    {"Cp1255MarkOfDirectionIgnored", 1255, "\xE0\xFD=1\r\n\xE0=2\r\n", "\xE0=2"},
+    {"Cp1255PointAtTheStartStandsAlone", 1255, "\xC0\xE0=1\r\n\xE0\xC0=2\r\n",
+     "\xC0\xE0=1|\xE0\xC0=2"},
+
+    {"Cp1256MarksOfTheSameSum", 1256, "\xC8\xF0\xF3=1\r\n\xC8\xF1\xF2=2\r\n", "\xC8\xF1\xF2=2"},
+    {"Cp1256TatweelIgnored", 1256, "\xC8\xDC\xC8=1\r\n\xC8\xC8=2\r\n", "\xC8\xC8=2"},
+    {"Cp1256FathaMakesAnotherName", 1256, "\xC8\xF3=1\r\n\xC8=2\r\n", "\xC8\xF3=1|\xC8=2"},
+
+    {"Cp1258AAndGraveIsAGrave", 1258, "A\xCC=1\r\n\xC0=2\r\n", "\xC0=2"},
+    {"Cp1258AGraveAndGrave", 1258, "\xC0\xCC=1\r\nA\xCC\xCC=2\r\n", "A\xCC\xCC=2"},
+    {"Cp1258GraveAtTheStart", 1258,
+     "\xCC"
+     "A=1\r\nA\xCC=2\r\n",
+     "\xCC"
+     "A=1|A\xCC=2"},
+    {"Cp1258QTildeIsATilde", 1258, "Q\xDE=1\r\nA\xDE=2\r\n", "A\xDE=2"},
 };
 
 // The list separator of each code page's test locale, as Wine gives it
-// (en-US, ja-JP, zh-CN, ko-KR and zh-TW ",", pl-PL, ru-RU, el-GR, tr-TR
-// and lt-LT ";"); the override keeps C's.
+// (en-US, th-TH, ja-JP, zh-CN, ko-KR, zh-TW, he-IL and vi-VN ",", pl-PL,
+// ru-RU, el-GR, tr-TR, ar-SA and lt-LT ";"); the override keeps C's.
 char Separator(unsigned codePage) {
   if (std::getenv("INISECTIONS_CODEPAGE") != nullptr) return ',';
-  return codePage == 1252 || (codePage >= 932 && codePage <= 950) ? ',' : ';';
+  switch (codePage) {
+    case 874:
+    case 932:
+    case 936:
+    case 949:
+    case 950:
+    case 1252:
+    case 1255:
+    case 1258:
+      return ',';
+    default:
+      return ';';
+  }
 }
 
 std::string Literal(const std::string& items, char separator) {

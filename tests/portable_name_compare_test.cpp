@@ -17,9 +17,12 @@
 
 #include "functions/name_comparison.h"
 #include "platform/platform.h"
+#include "platform/posix_locale_names.h"
 #include "reader/profile_codepage.h"
 #include "testing/reference_lookups.h"
+#include "tests/support/code_page_letters.h"
 #include "tests/support/name_folds.h"
+#include "tests/support/name_weights.h"
 #include "tests/support/test_files.h"
 
 namespace {
@@ -91,6 +94,8 @@ TEST(PortableNameComparison, RunsInTheLocaleAsked) {
 TEST(PortableNameComparison, FoldsAsTheServiceTable) {
   if (std::getenv("INISECTIONS_UNIT_FOLD_TABLE") != nullptr)
     GTEST_SKIP() << "a double-byte code page: its table is of units";
+  if (std::getenv("INISECTIONS_WEIGHT_TABLE") != nullptr)
+    GTEST_SKIP() << "a code page with accents: its table holds them";
   FoldTable table;
   std::string error;
   ASSERT_TRUE(ParseFoldTable(ReadFileBytes(FoldTablePath()), table, error)) << error;
@@ -101,6 +106,44 @@ TEST(PortableNameComparison, FoldsAsTheServiceTable) {
   const auto folded = [&table](const std::string& name) { return FoldedName(table, name); };
   EXPECT_EQ(ReportLines(GroupingDifferences(names, folded, Key, kMaxReports)), "");
   EXPECT_EQ(ReportLines(ComparisonDifferences(names, Key, Equal, kMaxReports)), "");
+}
+
+// In a code page with accents (platform/cp<N>_name_weights.txt), the same
+// names, runs of each mark up to where their sum passes 255, and names
+// around each pair: grouped as the table's rule groups them.
+TEST(PortableNameComparison, WeighsAsTheServiceTable) {
+  const char* path = std::getenv("INISECTIONS_WEIGHT_TABLE");
+  if (path == nullptr) GTEST_SKIP() << "not a code page with accents";
+  WeightTable table;
+  std::string error;
+  ASSERT_TRUE(ParseWeightTable(ReadFileBytes(path), table, error)) << error;
+  std::vector<std::string> names = NamesToCompare(WeightedBytes(table));
+  for (std::string& name : MarkRuns(table)) names.push_back(std::move(name));
+  // Every pair, alone, after a letter, before a mark and split by a hyphen.
+  for (const WeightedPair& pair : table.pairs) {
+    for (const std::string& name :
+         {pair.bytes, "a" + pair.bytes, pair.bytes + pair.bytes.substr(1), pair.bytes + "\xE8",
+          pair.bytes.substr(0, 1) + "-" + pair.bytes.substr(1)})
+      names.push_back(name);
+  }
+  const bool utf8 = Utf8Locale();
+  std::vector<std::string> kept;
+  for (std::string& name : names)
+    if (!utf8 || !HoldsUtf8Character(name)) kept.push_back(std::move(name));
+  const auto weighted = [&table](const std::string& name) { return WeightedName(table, name); };
+  EXPECT_EQ(ReportLines(GroupingDifferences(kept, weighted, Key, kMaxReports)), "");
+  EXPECT_EQ(ReportLines(ComparisonDifferences(kept, Key, Equal, kMaxReports)), "");
+  // A name ends where its length says: the byte after its first byte, which
+  // would make a pair with it, is not the name's.
+  for (const WeightedPair& pair : table.pairs) {
+    SCOPED_TRACE(HexName(pair.bytes));
+    EXPECT_EQ(Key(std::string(std::string_view(pair.bytes).substr(0, 1))),
+              inisections::NameKey(std::string_view(pair.bytes).substr(0, 1)));
+  }
+  if (utf8) {
+    // U+00AD is ignored as a character here too.
+    EXPECT_TRUE(Equal("x\xC2\xAD", "x"));
+  }
 }
 
 // A double-byte code page's table of units (platform/cp<N>_unit_folds.txt):
@@ -269,6 +312,8 @@ TEST(PortableNameComparison, RequestsWithoutTextAnswerNothing) {
 // longer fits the merge's first buffer of 256 bytes.
 TEST(PortableNameComparison, KeysAroundTheFirstBufferSize) {
   if (!Cp1252()) GTEST_SKIP() << "rows for code page 1252";
+  if (std::getenv("INISECTIONS_WEIGHT_TABLE") != nullptr)
+    GTEST_SKIP() << "a locale whose keys hold accents";
   const struct {
     std::size_t highBytes, asciiBytes, keySize;
   } kCases[] = {{127, 0, 255}, {127, 1, 256}, {128, 0, 257}};
@@ -311,8 +356,10 @@ TEST(PortableNameComparison, PlainNamesTakeTheTableWithTheServiceKey) {
       if (length > 2) std::swap(name[length / 2], name.back());
       SCOPED_TRACE("length " + std::to_string(length) + ", byte " +
                    std::to_string(static_cast<unsigned char>(last)));
+      // Where two ASCII letters make one (Vietnamese "ch"), every name asks.
       const bool plain = static_cast<unsigned char>(last) < 0x80 && last != '=' &&
-                         name.find('=') == std::string::npos;
+                         name.find('=') == std::string::npos &&
+                         inisections::AsciiSortKeyFolds() != nullptr;
       EXPECT_EQ(keys.MakePlain(name), plain);
       // Every code page's table only makes ASCII capitals small.
       EXPECT_EQ(inisections::FoldsAsAscii(name), plain);
@@ -434,51 +481,15 @@ TEST(PortableListSeparator, ChosenFromTheLocaleNameAsWineChoosesIt) {
   }
 }
 
-// Letters that are a case pair in one code page and not in another, or two
-// letters in one, compared in the code page the process runs in. The
-// answers are the service's under Wine, in each code page's locale.
+// The labelled rows of tests/support/code_page_letters.h, compared in the
+// code page the process runs in.
 TEST(PortableNameComparison, CodePageLetters) {
-  const struct {
-    const char* name;
-    UINT codePage;
-    std::string a, b;
-    bool equal;
-  } kCases[] = {
-      {"Cp1252SharpSAndYDiaeresis", 1252, "\xDF", "\xFF", false},
-      {"Cp1252YAcutePair", 1252, "\xDD", "\xFD", true},
-      {"Cp1252YenAndSuperscriptOne", 1252, "\xA5", "\xB9", false},
-      {"Cp1252AsciiI", 1252, "I", "i", true},
-      {"Cp1251YaPair", 1251, "\xDF", "\xFF", true},
-      {"Cp1251YaIsNotSs", 1251, "\xDF", "SS", false},
-      {"Cp1251YoPair", 1251, "\xA8", "\xB8", true},
-      {"Cp1250OgonekAPair", 1250, "\xA5", "\xB9", true},
-      {"Cp1250SharpSIsSs", 1250, "\xDF", "ss", true},
-      {"Cp1253FinalSigmaIsSigma", 1253, "\xF2", "\xD3", true},
-      {"Cp1253AlphaTonosPair", 1253, "\xA2", "\xDC", true},
-      {"Cp1254AsciiI", 1254, "I", "i", true},
-      {"Cp1254DottedAndDotless", 1254, "\xDD", "\xFD", false},
-      {"Cp1254DottedCapitalIsNotI", 1254, "\xDD", "i", false},
-      {"Cp1254DotlessIsNotI", 1254, "\xFD", "I", false},
-      {"Cp1257OSlashPair", 1257, "\xA8", "\xB8", true},
-      {"Cp1257SharpSIsSs", 1257, "\xDF", "SS", true},
-      {"Cp932FullwidthAPair", 932, "\x82\x60", "\x82\x81", true},
-      {"Cp932FullwidthIsNotAscii", 932, "\x82\x60", "A", false},
-      {"Cp932TrailBytesAreNoLetters", 932, "\x83\x41", "\x83\x61", false},
-      {"Cp932SquareMmIsMm", 932, "\x87\x6F", "mm", true},
-      // A lead byte at the end is read as the code page's middle dot.
-      {"Cp932LoneLeadIsMiddleDot", 932, "a\x82", "a\x81\x45", true},
-      {"Cp932PairBeforeAsciiIsNoMiddleDot", 932, "\x82\x81\x41", "\x81\x45", false},
-      {"Cp936FullwidthAPair", 936, "\xA3\xC1", "\xA3\xE1", true},
-      {"Cp936SquareMmIsMm", 936, "\xA9\x4C", "MM", true},
-      {"Cp936LoneLeadIsQuestionMark", 936, "\x81", "?", true},
-      {"Cp949SoftHyphenIgnored", 949, "k\xA1\xA9", "K", true},
-      {"Cp949SquareCubicMetres", 949, "\xA7\xA8", "c\xA7\xA9", true},
-      {"Cp950GreekAlphaPair", 950, "\xA3\x44", "\xA3\x5C", true},
-      {"Cp950FullwidthIsNotAscii", 950, "\xA2\xCF", "A", false},
-  };
+  const auto& kCases = CodePageLetterRows();
+  const std::string locale = inisections::WindowsLocaleName(
+      inisections::LinuxLocaleName("LC_MESSAGES", LC_MESSAGES_MASK).c_str());
   int run = 0;
   for (const auto& c : kCases) {
-    if (c.codePage != GetACP()) continue;
+    if (c.codePage != GetACP() || (c.locale != nullptr && locale != c.locale)) continue;
     SCOPED_TRACE(c.name);
     ++run;
     EXPECT_EQ(Equal(c.a, c.b), c.equal);

@@ -32,10 +32,11 @@ if [ ${#missing[@]} -gt 0 ]; then
   apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
-# The locales the tests run under: de_DE for the separator tests, and one
+# The locales the tests run under: de_DE for the separator tests, one
 # for each code page whose name comparison or reading the tests hold to the
-# service.
-for locale in de_DE pl_PL ru_RU el_GR tr_TR lt_LT th_TH ja_JP zh_CN ko_KR zh_TW he_IL ar_SA vi_VN en_US; do
+# service, and the locales with letter pairs of their own.
+for locale in de_DE pl_PL ru_RU el_GR tr_TR lt_LT th_TH ja_JP zh_CN ko_KR zh_TW he_IL ar_SA vi_VN en_US \
+    cs_CZ sk_SK hr_HR sq_AL da_DK nb_NO cy_GB; do
   if ! locale -a 2>/dev/null | grep -qi "^${locale}\.utf-\?8$"; then
     if [ "$(id -u)" -eq 0 ]; then
       localedef -i "$locale" -f UTF-8 "$locale.UTF-8" || echo "note: could not make $locale.UTF-8" >&2

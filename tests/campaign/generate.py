@@ -3,6 +3,7 @@ about each: seeded random files, and files and names at every buffer
 boundary. Every file is bytes; every name is bytes, passed as they stand."""
 
 import random
+import unicodedata
 
 # Line ends the service may meet, alone or mixed in one file.
 LINE_ENDS = [b"\r\n", b"\n", b"\r", b"\n\r", b"\r\r\n"]
@@ -135,6 +136,40 @@ class CodePage:
         # Letters that some code page takes for two, and a letter beside
         # ASCII ones.
         self.names += [b"ss", b"SS", b"x\xad", b"k" + self.names[len(self.names) // 2]]
+        self.marked_letters()
+
+    def marked_letters(self):
+        """Where the code page has marks that sit on the letter before them
+        (Thai tones, Hebrew points, Arabic vowels, Vietnamese tones): letters
+        with one mark and with two in both orders, a mark at the start and
+        beside a hyphen, and each letter with an accent spelled as its base
+        letter and the mark."""
+        marks = []
+        for c in range(0x80, 0x100):
+            try:
+                text = bytes([c]).decode(self.codec)
+            except UnicodeDecodeError:
+                continue
+            if unicodedata.category(text) == "Mn":
+                marks.append(bytes([c]))
+        if not marks:
+            return
+        letters = self.names[:8] + [b"a", b"E"]
+        for i, mark in enumerate(marks):
+            letter = letters[i % len(letters)]
+            other = marks[(i + 1) % len(marks)]
+            self.names += [letter + mark, letter + mark + other, letter + other + mark,
+                           mark + letter, letter + b"-" + mark, letter + mark + b"-"]
+        for c in range(0x80, 0x100):
+            try:
+                text = bytes([c]).decode(self.codec)
+            except UnicodeDecodeError:
+                continue
+            spelled = self.encoded(unicodedata.normalize("NFD", text))
+            if spelled is not None and len(spelled) > 1:
+                self.names += [bytes([c]), spelled]
+        # Two ASCII letters that Vietnamese weighs as one, in each case.
+        self.names += [b"ch", b"CH", b"cH", b"Ch", b"ng", b"nG"]
 
     def double_byte_letters(self):
         for text in DOUBLE_BYTE_LETTERS:

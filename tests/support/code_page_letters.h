@@ -1,0 +1,124 @@
+// Labelled pairs of names in each code page, and whether the service
+// compares them equal (CompareStringA, the user's locale, NORM_IGNORECASE)
+// under Wine in that code page's test locale. The portable build's
+// comparison and, in the win32 suite, kernel32's own are held to the same
+// rows.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct CodePageLetters {
+  const char* name;
+  unsigned codePage;
+  std::string a, b;
+  bool equal;
+  // The Windows user locale, in lower case, a row holds in alone; null for
+  // every locale of the code page.
+  const char* locale = nullptr;
+};
+
+// Letters that are a case pair in one code page and not in another, or two
+// letters in one; marks whose accent is added to the letter before them,
+// and pairs of bytes weighed as one letter.
+inline const std::vector<CodePageLetters>& CodePageLetterRows() {
+  static const std::vector<CodePageLetters> rows = {
+      {"Cp1252SharpSAndYDiaeresis", 1252, "\xDF", "\xFF", false},
+      {"Cp1252YAcutePair", 1252, "\xDD", "\xFD", true},
+      {"Cp1252YenAndSuperscriptOne", 1252, "\xA5", "\xB9", false},
+      {"Cp1252AsciiI", 1252, "I", "i", true},
+      {"Cp1251YaPair", 1251, "\xDF", "\xFF", true},
+      {"Cp1251YaIsNotSs", 1251, "\xDF", "SS", false},
+      {"Cp1251YoPair", 1251, "\xA8", "\xB8", true},
+      {"Cp1250OgonekAPair", 1250, "\xA5", "\xB9", true},
+      {"Cp1250SharpSIsSs", 1250, "\xDF", "ss", true},
+      {"Cp1253FinalSigmaIsSigma", 1253, "\xF2", "\xD3", true},
+      {"Cp1253AlphaTonosPair", 1253, "\xA2", "\xDC", true},
+      {"Cp1254AsciiI", 1254, "I", "i", true},
+      {"Cp1254DottedAndDotless", 1254, "\xDD", "\xFD", false},
+      {"Cp1254DottedCapitalIsNotI", 1254, "\xDD", "i", false},
+      {"Cp1254DotlessIsNotI", 1254, "\xFD", "I", false},
+      {"Cp1257OSlashPair", 1257, "\xA8", "\xB8", true},
+      {"Cp1257SharpSIsSs", 1257, "\xDF", "SS", true},
+      {"Cp932FullwidthAPair", 932, "\x82\x60", "\x82\x81", true},
+      {"Cp932FullwidthIsNotAscii", 932, "\x82\x60", "A", false},
+      {"Cp932TrailBytesAreNoLetters", 932, "\x83\x41", "\x83\x61", false},
+      {"Cp932SquareMmIsMm", 932, "\x87\x6F", "mm", true},
+      // A lead byte at the end is read as the code page's middle dot.
+      {"Cp932LoneLeadIsMiddleDot", 932, "a\x82", "a\x81\x45", true},
+      {"Cp932PairBeforeAsciiIsNoMiddleDot", 932, "\x82\x81\x41", "\x81\x45", false},
+      {"Cp936FullwidthAPair", 936, "\xA3\xC1", "\xA3\xE1", true},
+      {"Cp936SquareMmIsMm", 936, "\xA9\x4C", "MM", true},
+      {"Cp936LoneLeadIsQuestionMark", 936, "\x81", "?", true},
+      {"Cp949SoftHyphenIgnored", 949, "k\xA1\xA9", "K", true},
+      {"Cp949SquareCubicMetres", 949, "\xA7\xA8", "c\xA7\xA9", true},
+      {"Cp950GreekAlphaPair", 950, "\xA3\x44", "\xA3\x5C", true},
+      {"Cp950FullwidthIsNotAscii", 950, "\xA2\xCF", "A", false},
+      // Where the service adds a mark's accent to the letter before it: a
+      // Thai tone mark makes another name, two marks meet the one whose
+      // accent is their sum, in either order, and a mark at the start is
+      // an accent of its own. 256 marks of 3 add up to nothing.
+      {"Cp874ToneMarkMakesAnotherName", 874, "\xA1\xE8", "\xA1", false},
+      {"Cp874TwoMarksMeetTheirSum", 874, "\xA1\xE8\xE9", "\xA1\xED", true},
+      {"Cp874MarksInEitherOrder", 874, "\xA1\xE8\xE9", "\xA1\xE9\xE8", true},
+      {"Cp874MarkAtTheStartStandsAlone", 874, "\xE8\xA1", "\xA1\xE8", false},
+      {"Cp874MarkAfterAHyphenTakesTheLetter", 874, "\xA1-\xE8", "\xA1\xE8-", true},
+      {"Cp874MarkRunAddsUpToNothing", 874, "\xA1" + std::string(256, '\xE8'), "\xA1", true},
+      {"Cp874MarkRunOneShort", 874, "\xA1" + std::string(255, '\xE8'), "\xA1", false},
+      {"Cp874ThaiDigitIsNotTheDigit", 874, "\xF1", "1", false},
+      {"Cp874ThaiDigitIsTheDigitAndTwoMarks", 874, "\xF1", "1\xEC\xE9", true},
+      // A vowel written before its consonant is one letter with it, which a
+      // mark between them keeps apart.
+      {"Cp874VowelBeforeItsConsonant", 874, "\xE0\xE8\xA1", "\xE0\xA1\xE8", false},
+      {"Cp874ConsonantWithThanthakhat", 874, "\xA1\xEC", "\xA1", false},
+      {"Cp1255FinalKafIsKaf", 1255, "\xEA", "\xEB", true},
+      {"Cp1255PointMakesAnotherName", 1255, "\xE0\xC0", "\xE0", false},
+      {"Cp1255HolamHaserIsHolam", 1255, "\xE5\xC9", "\xE5\xCA", true},
+      {"Cp1255DoubleVavIsTwoVavs", 1255, "\xD4", "\xE5\xE5", true},
+      {"Cp1255MarkOfDirectionIgnored", 1255, "\xE0\xFD", "\xE0", true},
+      {"Cp1255PointsInEitherOrder", 1255, "\xE0\xC0\xC1", "\xE0\xC1\xC0", true},
+      {"Cp1255PointAtTheStartStandsAlone", 1255, "\xC0\xE0", "\xE0\xC0", false},
+      // Arabic's marks weigh above 220: two of them pass 255 and meet any
+      // two of the same sum.
+      {"Cp1256MarksOfTheSameSum", 1256, "\xC8\xF0\xF3", "\xC8\xF1\xF2", true},
+      {"Cp1256TatweelIgnored", 1256, "\xC8\xDC\xC8", "\xC8\xC8", true},
+      {"Cp1256FathaMakesAnotherName", 1256, "\xC8\xF3", "\xC8", false},
+      // Vietnamese weighs a vowel and its tone mark as the letter with the
+      // tone, and "ch" as one letter in any case but "cH".
+      {"Cp1258AAndGraveIsAGrave", 1258, "A\xCC", "\xC0", true},
+      {"Cp1258AGraveAndGrave", 1258, "\xC0\xCC", "A\xCC\xCC", true},
+      {"Cp1258GraveAtTheStart", 1258,
+       "\xCC"
+       "A",
+       "A\xCC", false},
+      {"Cp1258ChOneLetter", 1258, "CH", "ch", true},
+      {"Cp1258SmallCCapitalHIsTwoLetters", 1258, "cH", "CH", false},
+      // Seen under Wine: Q and a tilde weigh as A and a tilde.
+      {"Cp1258QTildeIsATilde", 1258, "Q\xDE", "A\xDE", true},
+      {"Cp1258QTildeIsNotABreve", 1258, "Q\xDE", "\xC3", false},
+      // Locales that weigh two ASCII letters as one in every case but a
+      // small letter before a capital; the locale that gives the code page's
+      // table has no such letter.
+      {"Cp1250PolishCHInAnyCase", 1250, "cH", "CH", true, "pl-pl"},
+      {"Cp1250CzechChOneLetter", 1250, "Ch", "CH", true, "cs-cz"},
+      {"Cp1250CzechSmallCCapitalH", 1250, "cH", "CH", false, "cs-cz"},
+      {"Cp1250SlovakSmallCCapitalH", 1250, "cH", "ch", false, "sk-sk"},
+      {"Cp1250CroatianLjOneLetter", 1250, "LJ", "lj", true, "hr-hr"},
+      {"Cp1250CroatianSmallLCapitalJ", 1250, "lJ", "LJ", false, "hr-hr"},
+      {"Cp1250CroatianDzCaronOneLetter", 1250, "D\x8E", "d\x9E", true, "hr-hr"},
+      {"Cp1250SerbianNjOneLetter", 1250, "NJ", "nj", true, "sr-latn-rs"},
+      {"Cp1250SerbianSmallNCapitalJ", 1250, "nJ", "NJ", false, "sr-latn-rs"},
+      // Seen under Wine: Albanian "XH" equals "Xh" but not "xh".
+      {"Cp1250AlbanianXhCapitals", 1250, "XH", "Xh", true, "sq-al"},
+      {"Cp1250AlbanianXhSmall", 1250, "xh", "XH", false, "sq-al"},
+      {"Cp1251SerbianLatinLj", 1251, "lJ", "LJ", false, "sr-cyrl-rs"},
+      {"Cp1251SerbianLatinLjOneLetter", 1251, "Lj", "LJ", true, "sr-cyrl-rs"},
+      {"Cp1252DanishAaOneLetter", 1252, "aa", "AA", true, "da-dk"},
+      {"Cp1252DanishSmallACapitalA", 1252, "aA", "AA", false, "da-dk"},
+      {"Cp1252DanishAaIsNotARing", 1252, "aa", "\xE5", false, "da-dk"},
+      {"Cp1252NorwegianSmallACapitalA", 1252, "aA", "aa", false, "nb-no"},
+      {"Cp1252WelshLlOneLetter", 1252, "LL", "ll", true, "cy-gb"},
+      {"Cp1252WelshSmallLCapitalL", 1252, "lL", "LL", false, "cy-gb"},
+  };
+  return rows;
+}
