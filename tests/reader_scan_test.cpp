@@ -154,8 +154,8 @@ TEST(ReaderScan, LineFeedsCountedInEveryRange) {
       EXPECT_EQ(inisections::profile::scan::countByte(text.data(), from, to, '\n'), expected);
     }
   }
-  // A block's byte counters are summed every 255 blocks, before one could
-  // pass 255: ranges of LFs alone around that many blocks, and past twice.
+  // Long runs of LFs alone: every byte of every block is one, far past a
+  // byte's or a block sum's reach.
   for (const std::size_t length : {16 * 255 - 1, 16 * 255, 16 * 255 + 1, 16 * 510 + 37}) {
     SCOPED_TRACE(std::to_string(length) + " LFs");
     const std::string feeds(length, '\n');
