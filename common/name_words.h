@@ -77,21 +77,34 @@ inline std::uint32_t HashFinish(std::uint64_t h) {
   return static_cast<std::uint32_t>(h >> 32);
 }
 
+// The last n bytes before end, 0 < n <= 8, zero-padded to a word: what
+// LoadTail gives for them, from one load where the 8 bytes before end are
+// readable.
+inline std::uint64_t LoadLast(const char* end, std::size_t n) {
+  return Load(end - 8) >> (8 * (8 - n));
+}
+
 // The hash of text's words, zero-padded at the end, with its capitals folded
 // when kFold: names equal up to ASCII case hash alike, and a name's folded
-// hash is the plain hash of its folded bytes.
+// hash is the plain hash of its folded bytes. A name of 8 to 16 bytes, most
+// names, takes two loads and no loop, whose unpredictable end costs more
+// than the hash.
 template <bool kFold>
 std::uint32_t Hash(const char* text, std::size_t length) {
+  const auto fold = [](std::uint64_t word) { return kFold ? FoldCapitals(word) : word; };
   std::uint64_t h = HashStart(length);
-  std::size_t i = 0;
-  for (; i + 8 <= length; i += 8) {
-    const std::uint64_t word = Load(text + i);
-    h = Mix(h, kFold ? FoldCapitals(word) : word);
+  if (length < 8) {
+    if (length > 0) h = Mix(h, fold(LoadTail(text, length)));
+    return HashFinish(h);
   }
-  if (i < length) {
-    const std::uint64_t word = LoadTail(text + i, length - i);
-    h = Mix(h, kFold ? FoldCapitals(word) : word);
+  h = Mix(h, fold(Load(text)));
+  if (length <= 16) {
+    if (length > 8) h = Mix(h, fold(LoadLast(text + length, length - 8)));
+    return HashFinish(h);
   }
+  std::size_t i = 8;
+  for (; i + 8 <= length; i += 8) h = Mix(h, fold(Load(text + i)));
+  if (i < length) h = Mix(h, fold(LoadLast(text + length, length - i)));
   return HashFinish(h);
 }
 

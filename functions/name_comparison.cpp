@@ -49,14 +49,12 @@ const PlainFolds& plainFolds() {
 bool FoldsAsAscii(std::string_view name) {
   if (!plainFolds().lowerCase) return false;
   const std::size_t n = name.size();
-  std::uint64_t other = 0;
-  std::size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    const std::uint64_t word = words::Load(name.data() + i);
-    other |= unplainBytes(word);
-  }
-  const std::uint64_t word = words::LoadTail(name.data() + i, n - i);
-  return (unplainBytes(word) | other) == 0;
+  if (n < 8) return unplainBytes(words::LoadTail(name.data(), n)) == 0;
+  // The last word overlaps the one before it; a byte looked at twice
+  // changes nothing.
+  std::uint64_t other = unplainBytes(words::Load(name.data() + n - 8));
+  for (std::size_t i = 0; i + 8 < n; i += 8) other |= unplainBytes(words::Load(name.data() + i));
+  return other == 0;
 }
 
 std::string NameKey(std::string_view name) {

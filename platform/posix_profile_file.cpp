@@ -7,7 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <string>
+#include <cstring>
+#include <memory>
 #include <utility>
 
 #include "platform/test_points.h"
@@ -32,19 +33,25 @@ class FileDescriptor {
 
 }  // namespace
 
-bool ReadToEnd(int fd, std::string& bytes, std::size_t expected, std::size_t limit) {
+bool ReadToEnd(int fd, FileBytes& bytes, std::size_t expected, std::size_t limit) {
   // The buffer ends one byte past what is expected, and never more than one
   // byte past the limit: the read that finds the end then needs no larger
-  // buffer, and a file that holds more than the limit fills it.
+  // buffer, and a file that holds more than the limit fills it. Its bytes
+  // are set only by the reads, never zeroed first.
   const std::size_t ceiling = limit + 1;
-  bytes.resize(std::min(expected, limit) + 1);
+  std::size_t room = std::min(expected, limit) + 1;
+  std::unique_ptr<char[]> buffer(new char[room]);
   std::size_t used = 0;
   for (;;) {
-    if (used == bytes.size()) {
+    if (used == room) {
       if (used == ceiling) return false;
-      bytes.resize(std::min(ceiling, bytes.size() + bytes.size() / 2 + 4096));
+      const std::size_t larger = std::min(ceiling, room + room / 2 + 4096);
+      std::unique_ptr<char[]> grown(new char[larger]);
+      std::memcpy(grown.get(), buffer.get(), used);
+      buffer = std::move(grown);
+      room = larger;
     }
-    const ssize_t got = ::read(fd, &bytes[used], bytes.size() - used);
+    const ssize_t got = ::read(fd, buffer.get() + used, room - used);
     if (got < 0) {
       if (errno == EINTR) continue;
       return false;
@@ -52,7 +59,8 @@ bool ReadToEnd(int fd, std::string& bytes, std::size_t expected, std::size_t lim
     if (got == 0) break;
     used += static_cast<std::size_t>(got);
   }
-  bytes.resize(used);
+  bytes.data = std::move(buffer);
+  bytes.size = used;
   return true;
 }
 
@@ -64,13 +72,13 @@ std::shared_ptr<const ParsedProfile> LoadProfileFile(const char* fileName, unsig
   const test_points::OpenFunction replaced = test_points::ReplacedOpen();
   FileDescriptor fd(replaced != nullptr ? replaced(fileName, flags) : ::open(fileName, flags));
   if (fd.get() < 0) {
-    if (errno == ENOENT || errno == ENOTDIR) return ParseProfile({}, codePage);
+    if (errno == ENOENT || errno == ENOTDIR) return ParseProfile(FileBytes{}, codePage);
     return nullptr;
   }
   struct stat status {};
   if (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) return nullptr;
   if (static_cast<std::uint64_t>(status.st_size) > kMaxProfileFileBytes) return nullptr;
-  std::string bytes;
+  FileBytes bytes;
   if (!ReadToEnd(fd.get(), bytes, static_cast<std::size_t>(status.st_size), kMaxProfileFileBytes))
     return nullptr;
   return ParseProfile(std::move(bytes), codePage);

@@ -3,7 +3,6 @@
 
 #include <cstddef>
 #include <memory>
-#include <string>
 
 #include "reader/profile_reader.h"
 
@@ -20,6 +19,6 @@ std::shared_ptr<const ParsedProfile> LoadProfileFile(const char* fileName, unsig
 // fstat gave). A file that shrinks while it is read gives what was read; one
 // that holds more than limit bytes, even if it grew past the limit only
 // while it was read, gives false, as does a read error.
-bool ReadToEnd(int fd, std::string& bytes, std::size_t expected, std::size_t limit);
+bool ReadToEnd(int fd, FileBytes& bytes, std::size_t expected, std::size_t limit);
 
 }  // namespace inisections::profile

@@ -1,6 +1,7 @@
 #include "plugin/Orv_Expose.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/global_block.h"
@@ -15,6 +16,31 @@ std::size_t literalLength(const std::vector<Text>& items) {
   return length;
 }
 
+// Copies the n bytes at from to out, and gives out + n. Most items are some
+// tens of bytes: those of 8 to 32 are copied as words that may overlap,
+// which never reach outside either range, with no call per item.
+char* copyItem(char* out, const char* from, std::size_t n) {
+  if (n < 8 || n > 32) {
+    if (n > 0) std::memcpy(out, from, n);
+    return out + n;
+  }
+  std::uint64_t first;
+  std::uint64_t last;
+  std::memcpy(&first, from, 8);
+  std::memcpy(&last, from + n - 8, 8);
+  if (n > 16) {
+    std::uint64_t second;
+    std::uint64_t beforeLast;
+    std::memcpy(&second, from + 8, 8);
+    std::memcpy(&beforeLast, from + n - 16, 8);
+    std::memcpy(out + 8, &second, 8);
+    std::memcpy(out + n - 16, &beforeLast, 8);
+  }
+  std::memcpy(out, &first, 8);
+  std::memcpy(out + n - 8, &last, 8);
+  return out + n;
+}
+
 // Writes the literal of literalLength(items) bytes at out, with no check of
 // room per piece.
 template <typename Text>
@@ -24,7 +50,7 @@ void writeListLiteral(const std::vector<Text>& items, char separator, char* out)
   for (std::size_t i = 0; i < count; ++i) {
     if (i > 0) *out++ = separator;
     *out++ = '"';
-    out = std::copy(items[i].begin(), items[i].end(), out);
+    out = copyItem(out, items[i].data(), items[i].size());
     *out++ = '"';
   }
   *out = ']';

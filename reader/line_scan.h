@@ -172,6 +172,21 @@ inline std::size_t countByte(const char* text, std::size_t from, std::size_t to,
   const std::uint64_t pattern = words::kOnes * static_cast<unsigned char>(c);
   std::size_t count = 0;
   std::size_t i = from;
+#if defined(__SSE2__)
+  // Sixteen bytes a step, where most of a section's bytes are: each byte
+  // equal to c is 0xFF in the block's mask, and the mask's bytes are
+  // summed, so the sum is 255 for each.
+  const __m128i wanted = _mm_set1_epi8(c);
+  const __m128i zero = _mm_setzero_si128();
+  std::size_t flagged = 0;
+  for (; i + 16 <= to; i += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+    const __m128i sums = _mm_sad_epu8(_mm_cmpeq_epi8(block, wanted), zero);
+    flagged += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
+               static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+  }
+  count += flagged / 255;
+#endif
   for (; i + 8 <= to; i += 8) {
     const std::uint64_t word = words::Load(text + i) ^ pattern;
     const std::uint64_t zero = ~(((word & kLow) + kLow) | word) & words::kHigh;

@@ -68,6 +68,7 @@ unsigned copyDefault(const char* def, std::size_t length, char* buffer, unsigned
 class ParsedProfile {
  public:
   ParsedProfile(std::string bytes, unsigned codePage);
+  ParsedProfile(FileBytes bytes, unsigned codePage);
 
   // Indices into the sections found so far; kNone when there is none.
   std::uint32_t findSection(Request name) const;
@@ -89,11 +90,14 @@ class ParsedProfile {
   class Indexed;
 
   Text text() const {
-    return Text{text_.data(), text_.size(), inexact_.empty() ? nullptr : inexact_.data(),
+    return Text{data_, size_, inexact_.empty() ? nullptr : inexact_.data(),
                 trail_.empty() ? nullptr : trail_.data(), leads_};
   }
 
-  void decode(std::string bytes, unsigned codePage);
+  // False where the bytes are their own text, which the caller then keeps;
+  // else the text is made in text_.
+  bool decode(std::string_view bytes, unsigned codePage);
+  void start();
   void appendUnit(const codepage::CodePage& page, char16_t unit);
 
   bool scanHeader() const;
@@ -109,7 +113,12 @@ class ParsedProfile {
   template <typename Keys>
   void listPairs(Keys& keys, PairVisitor& visitor) const;
 
+  // The text: the bytes handed over where they are their own answer (kept
+  // in text_ or file_), else text_ made from them.
   std::string text_;
+  FileBytes file_;
+  const char* data_ = nullptr;
+  std::size_t size_ = 0;
   // One bit a character, set where it is a look-alike; empty when every
   // character is real, which the plain finders and the one-pass listing need.
   std::vector<std::uint8_t> inexact_;
@@ -136,7 +145,25 @@ class ParsedProfile {
 
 ParsedProfile::ParsedProfile(std::string bytes, unsigned codePage) {
   if (bytes.size() >= kNone) throw std::bad_alloc();
-  decode(std::move(bytes), codePage);
+  if (!decode(bytes, codePage)) text_ = std::move(bytes);
+  start();
+}
+
+ParsedProfile::ParsedProfile(FileBytes bytes, unsigned codePage) {
+  if (bytes.size >= kNone) throw std::bad_alloc();
+  if (!decode(std::string_view(bytes.data.get(), bytes.size), codePage)) {
+    file_ = std::move(bytes);
+    data_ = file_.data.get();
+    size_ = file_.size;
+  }
+  start();
+}
+
+void ParsedProfile::start() {
+  if (file_.data == nullptr) {
+    data_ = text_.data();
+    size_ = text_.size();
+  }
   sections_.push_back(Section{});  // the keys before the first header
 }
 
@@ -170,7 +197,7 @@ void ParsedProfile::appendUnit(const codepage::CodePage& page, char16_t unit) {
 // Windows reads an ANSI file into UTF-16 in the ANSI code page and writes
 // what it answers back in it; a UTF-8 or UTF-16 file only the second way. A
 // code page we hold no table of reads as 1252.
-void ParsedProfile::decode(std::string bytes, unsigned codePage) {
+bool ParsedProfile::decode(std::string_view bytes, unsigned codePage) {
   const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t n = bytes.size();
   const bool utf8 = n >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF;
@@ -179,8 +206,7 @@ void ParsedProfile::decode(std::string bytes, unsigned codePage) {
   if (!utf8 && !utf16 && codepage::KeepsBytes(codePage)) {
     // Every byte is a character that comes back as itself, so an ANSI file
     // is its own answer: the bytes are kept as they were read, not copied.
-    text_ = std::move(bytes);
-    return;
+    return false;
   }
   const codepage::CodePage& page = *codepage::Find(codePage);
   if (!page.pairs.empty()) doubleByte_ = &page;
@@ -188,7 +214,7 @@ void ParsedProfile::decode(std::string bytes, unsigned codePage) {
   if (utf8) {
     text_.reserve(n - 3);
     inexact_.reserve((n - 3) / 8 + 1);
-    codepage::DecodeUtf8(std::string_view(bytes).substr(3), unit);
+    codepage::DecodeUtf8(bytes.substr(3), unit);
   } else if (utf16) {
     const bool little = b[0] == 0xFF;
     text_.reserve(n / 2);
@@ -206,19 +232,16 @@ void ParsedProfile::decode(std::string bytes, unsigned codePage) {
     // is its own answer, as in a code page that keeps every byte.
     std::size_t kept = 0;
     while (kept < n && page.keeps[b[kept]]) ++kept;
-    if (kept == n) {
-      text_ = std::move(bytes);
-      return;
-    }
+    if (kept == n) return false;
     // A lead byte takes the byte after it, whatever it is, a line break too,
     // but for a NUL; a lead byte at the end of the file is a character alone.
     text_.reserve(n);
-    text_.assign(bytes, 0, kept);
+    text_.assign(bytes.data(), kept);
     for (std::size_t i = kept; i < n;) {
       if (page.keeps[b[i]]) {
         std::size_t run = i + 1;
         while (run < n && page.keeps[b[run]]) ++run;
-        text_.append(bytes, i, run - i);
+        text_.append(bytes.data() + i, run - i);
         i = run;
         continue;
       }
@@ -238,6 +261,7 @@ void ParsedProfile::decode(std::string bytes, unsigned codePage) {
   if (!anyInexact_) std::vector<std::uint8_t>().swap(inexact_);
   if (!inexact_.empty()) inexact_.resize(text_.size() / 8 + 1, 0);
   if (!trail_.empty()) trail_.resize(text_.size() / 8 + 1, 0);
+  return true;
 }
 
 // A lone lead byte at the end of a request's string is lost: it is read
@@ -293,7 +317,7 @@ void ParsedProfile::findBodyEnd(std::uint32_t section) const {
 // The lines of a section, as room to make: one more than its LFs, which
 // is at least the lines but in files whose lines end in lone CRs.
 std::size_t ParsedProfile::linesIn(const Section& section) const {
-  return 1 + scan::countByte(text_.data(), section.bodyBegin, section.bodyEnd, '\n');
+  return 1 + scan::countByte(data_, section.bodyBegin, section.bodyEnd, '\n');
 }
 
 bool ParsedProfile::holdsNul(const Section& section) const {
@@ -511,7 +535,7 @@ class ParsedProfile::Indexed {
   const Key* entryOf(const Key& key, bool&, std::uint32_t&) const {
     if (values_ == kNone) return nullptr;
     const Request request =
-        rules::valueRequestName(profile_.text_.data() + key.name.begin, key.name.length);
+        rules::valueRequestName(profile_.data_ + key.name.begin, key.name.length);
     const auto self = static_cast<std::size_t>(&key - profile_.keys_.data());
     if (sameSection_ && request.length == key.name.length && profile_.firstOfName_[self] != kNone) {
       return &profile_.keys_[profile_.firstOfName_[self]];
@@ -624,7 +648,7 @@ bool ParsedProfile::streamPairs(std::uint32_t s, PairVisitor& visitor) const {
   findBodyEnd(s);
   const Section section = sections_[s];
   // Plain text: a NUL is a zero byte, which the C library finds fastest.
-  if (std::memchr(text_.data() + section.bodyBegin, '\0', section.bodyEnd - section.bodyBegin) !=
+  if (std::memchr(data_ + section.bodyBegin, '\0', section.bodyEnd - section.bodyBegin) !=
       nullptr) {
     return false;
   }
@@ -650,6 +674,10 @@ void ParsedProfile::sectionPairs(std::uint32_t listed, std::uint32_t values,
 }
 
 std::shared_ptr<const ParsedProfile> ParseProfile(std::string bytes, unsigned codePage) {
+  return std::make_shared<const ParsedProfile>(std::move(bytes), codePage);
+}
+
+std::shared_ptr<const ParsedProfile> ParseProfile(FileBytes bytes, unsigned codePage) {
   return std::make_shared<const ParsedProfile>(std::move(bytes), codePage);
 }
 

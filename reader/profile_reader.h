@@ -14,6 +14,13 @@ namespace inisections::profile {
 
 class ParsedProfile;
 
+// Bytes as a file's reader hands them over: a block of at least size bytes,
+// of which only the first size were written.
+struct FileBytes {
+  std::unique_ptr<char[]> data;
+  std::size_t size = 0;
+};
+
 // Takes the whole file content and the ANSI code page to read it in (the
 // platform's choice; one we hold no table of reads as 1252). An ANSI file's
 // bytes are kept as they are where the code page gives each byte back as
@@ -23,6 +30,9 @@ class ParsedProfile;
 // the requests after it, so one profile serves one thread at a time. Never
 // fails except by std::bad_alloc.
 std::shared_ptr<const ParsedProfile> ParseProfile(std::string bytes, unsigned codePage = 1252);
+// The same for bytes read from a file, which are kept as they were read
+// where the code page gives each byte back as itself.
+std::shared_ptr<const ParsedProfile> ParseProfile(FileBytes bytes, unsigned codePage = 1252);
 
 // The three requests, with GetPrivateProfileStringA's contract exactly:
 // section == nullptr lists section names, key == nullptr lists the key names

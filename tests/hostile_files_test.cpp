@@ -106,12 +106,12 @@ TEST_F(HostileFiles, ReadPastTheLimitIsRefusedEvenIfTheFileGrew) {
     const TempFile file(content);
     const int fd = ::open(file.path().c_str(), O_RDONLY);
     ASSERT_GE(fd, 0);
-    std::string bytes;
+    inisections::profile::FileBytes bytes;
     const bool taken = inisections::profile::ReadToEnd(fd, bytes, c.expected, kLimit);
     ::close(fd);
     EXPECT_EQ(taken, c.taken);
     if (c.taken) {
-      EXPECT_EQ(bytes, content);
+      EXPECT_EQ(std::string(bytes.data.get(), bytes.size), content);
     }
   }
 }

@@ -60,6 +60,29 @@ TEST_P(ListLiteral, WrittenIntoTheResultBlock) {
 INSTANTIATE_TEST_SUITE_P(Cases, ListLiteral, testing::ValuesIn(kLiteralCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Items are copied in pieces whose sizes change at 8, 16 and 32 bytes:
+// every length around those, each item of distinct bytes, with items before
+// and after it so that a piece written too far or too short shows.
+TEST(ListToHostHandle, ItemsOfEveryLengthAroundTheCopysPieces) {
+  for (std::size_t length = 0; length <= 41; ++length) {
+    SCOPED_TRACE("item of " + std::to_string(length) + " bytes");
+    std::string item;
+    for (std::size_t i = 0; i < length; ++i)
+      item += static_cast<char>('A' + i % 26 + (i / 26) * 32);
+    const std::vector<std::string_view> items = {"x", item, item, "yz"};
+    const std::string expected = "[\"x\",\"" + item + "\",\"" + item + "\",\"yz\"]";
+    EXPECT_EQ(BuildListLiteral(items, ','), expected);
+    HGLOBAL block = ListToHostHandle(items, ',');
+    ASSERT_NE(block, nullptr);
+    ASSERT_EQ(GlobalSize(block), expected.size() + 1);
+    const auto* bytes = static_cast<const char*>(GlobalLock(block));
+    ASSERT_NE(bytes, nullptr);
+    EXPECT_EQ(std::string(bytes, expected.size() + 1), expected + '\0');
+    GlobalUnlock(block);
+    GlobalFree(block);
+  }
+}
+
 struct SeparatorCase {
   const char* name;
   int answer;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "reader/line_scan.h"
 #include "reader/profile_reader.h"
 #include "tests/support/random_ini.h"
 
@@ -134,6 +135,31 @@ TEST(ReaderScan, EqualsAndLineEndAtEveryOffsetOfABlock) {
         EXPECT_EQ(std::string(buffer, keys.size()), keys);
       }
     }
+  }
+}
+
+// A section's lines are counted by its LFs, sixteen bytes a block, then a
+// word, then byte by byte: every range from each start to each end across
+// those steps, over bytes where LFs, CRs and bytes above 0x7F lie close.
+TEST(ReaderScan, LineFeedsCountedInEveryRange) {
+  std::string text;
+  for (std::size_t i = 0; i < 70; ++i) {
+    text += i % 5 == 0 || i % 7 == 3 ? '\n' : i % 11 == 0 ? '\r' : i % 3 == 0 ? '\x8A' : 'x';
+  }
+  for (std::size_t from = 0; from <= 18; ++from) {
+    for (std::size_t to = from; to <= text.size(); ++to) {
+      SCOPED_TRACE(std::to_string(from) + " to " + std::to_string(to));
+      const auto expected =
+          static_cast<std::size_t>(std::count(text.begin() + from, text.begin() + to, '\n'));
+      EXPECT_EQ(inisections::profile::scan::countByte(text.data(), from, to, '\n'), expected);
+    }
+  }
+  // Long runs of LFs alone: every byte of every block is one, far past a
+  // byte's or a block sum's reach.
+  for (const std::size_t length : {16 * 255 - 1, 16 * 255, 16 * 255 + 1, 16 * 510 + 37}) {
+    SCOPED_TRACE(std::to_string(length) + " LFs");
+    const std::string feeds(length, '\n');
+    EXPECT_EQ(inisections::profile::scan::countByte(feeds.data(), 0, length, '\n'), length);
   }
 }
 
