@@ -215,7 +215,9 @@ bool doubleByte(const CtypeLocale& locale) { return locale.units.begin != nullpt
 // The whole tables of a double-byte code page, built at the first name
 // that holds a byte above 0x7F, not at the first comparison.
 const inisections::profile::codepage::CodePage& codePageTables() {
-  return *inisections::profile::codepage::Find(GetACP());
+  static const inisections::profile::codepage::CodePage& page =
+      *inisections::profile::codepage::Find(GetACP());
+  return page;
 }
 
 bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
@@ -302,16 +304,39 @@ void appendUnitAs(std::string& key, char16_t unit, const CtypeLocale& locale) {
   key += static_cast<char>(0x80 | (unit & 0x3F));
 }
 
+// Each unit's row in the unit table, a byte a unit: 0 for none, else the
+// row's place plus one, or kSearch past the places a byte holds. Built with
+// the code page's tables, for a double-byte code page only.
+struct UnitFoldIndex {
+  static constexpr unsigned char kSearch = 0xFF;
+  explicit UnitFoldIndex(const UnitFolds& folds) {
+    for (const UnitFold* row = folds.begin; row != folds.end; ++row) {
+      const auto place = static_cast<std::size_t>(row - folds.begin) + 1;
+      places[row->unit] = place < kSearch ? static_cast<unsigned char>(place) : kSearch;
+    }
+  }
+  unsigned char places[0x10000] = {};
+};
+
+const UnitFoldIndex& unitFoldIndex(const CtypeLocale& locale) {
+  static const UnitFoldIndex index(locale.units);
+  return index;
+}
+
 // Calls part(unit) for each unit that unit is compared as, in order.
 template <typename Part>
 void forEachPart(char16_t unit, const CtypeLocale& locale, Part part) {
-  const UnitFold* row =
-      std::lower_bound(locale.units.begin, locale.units.end, unit,
-                       [](const UnitFold& fold, char16_t wanted) { return fold.unit < wanted; });
-  if (row == locale.units.end || row->unit != unit) {
+  const unsigned char place = unitFoldIndex(locale).places[unit];
+  if (place == 0) {
     part(unit);
     return;
   }
+  const UnitFold* row = place != UnitFoldIndex::kSearch
+                            ? locale.units.begin + (place - 1)
+                            : std::lower_bound(locale.units.begin, locale.units.end, unit,
+                                               [](const UnitFold& fold, char16_t wanted) {
+                                                 return fold.unit < wanted;
+                                               });
   for (char16_t as : row->as) {
     if (as == 0) break;
     part(as);
