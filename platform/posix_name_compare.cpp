@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <cstring>
 #include <cwctype>
+#include <memory>
 #include <string>
 
 #include "platform/platform.h"
@@ -319,8 +320,9 @@ struct UnitFoldIndex {
 };
 
 const UnitFoldIndex& unitFoldIndex(const CtypeLocale& locale) {
-  static const UnitFoldIndex index(locale.units);
-  return index;
+  static const std::unique_ptr<const UnitFoldIndex> index =
+      std::make_unique<const UnitFoldIndex>(locale.units);
+  return *index;
 }
 
 // Calls part(unit) for each unit that unit is compared as, in order.
@@ -410,8 +412,9 @@ const ContextRow* contextRowsOf(UINT codePage) {
 
 // Built with the code page's tables, for a double-byte code page only.
 const ContextMarks& contextMarks() {
-  static const ContextMarks marks(contextRowsOf(GetACP()));
-  return marks;
+  static const std::unique_ptr<const ContextMarks> marks =
+      std::make_unique<const ContextMarks>(contextRowsOf(GetACP()));
+  return *marks;
 }
 
 // The unit that one character of a double-byte code page at s[0..n) reads
