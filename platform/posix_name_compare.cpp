@@ -103,22 +103,22 @@ enum ContextKind : unsigned char {
   kContextEnd,  // closes the record
 };
 struct ContextRow {
-  ContextKind kind;
   char16_t first, last, a;
+  ContextKind kind;
   unsigned char weight;
 };
 constexpr ContextRow kCp932Context[] = {
 #include "cp932_context_marks.inc"
-    {kContextEnd, 0, 0, 0, 0}};
+    {0, 0, 0, kContextEnd, 0}};
 constexpr ContextRow kCp936Context[] = {
 #include "cp936_context_marks.inc"
-    {kContextEnd, 0, 0, 0, 0}};
+    {0, 0, 0, kContextEnd, 0}};
 constexpr ContextRow kCp949Context[] = {
 #include "cp949_context_marks.inc"
-    {kContextEnd, 0, 0, 0, 0}};
+    {0, 0, 0, kContextEnd, 0}};
 constexpr ContextRow kCp950Context[] = {
 #include "cp950_context_marks.inc"
-    {kContextEnd, 0, 0, 0, 0}};
+    {0, 0, 0, kContextEnd, 0}};
 
 template <std::size_t N>
 UnitFolds unitFolds(const UnitFold (&rows)[N]) {
