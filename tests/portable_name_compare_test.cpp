@@ -260,6 +260,30 @@ TEST(PortableNameComparison, DoubleByteMarksWeighAsTheRecord) {
   EXPECT_EQ(ReportLines(ComparisonDifferences(compared, Key, Equal, kMaxReports)), "");
 }
 
+// Under a UTF-8 locale of code page 932 a UTF-8 character is compared as
+// one character: a repeat mark after it weighs as that character, an accent
+// after it adds to it, and the soft hyphen is passed over as if absent.
+TEST(PortableNameComparison, Utf8CharactersBesideDoubleByteMarks) {
+  if (!Utf8Locale() || GetACP() != 932) GTEST_SKIP() << "rows for a UTF-8 locale of code page 932";
+  const struct {
+    const char* name;
+    std::string a, b;
+    bool equal;
+  } kCases[] = {
+      {"MarkRepeatsCharacter", "\xC3\xA9\x81\x5B", "\xC3\xA9\xC3\xA9", true},
+      {"MarkRepeatsCharacterNotItsCase", "\xC3\xA9\x81\x5B", "\xC3\xA9\xC3\x89", true},
+      {"MarkAfterCharacterIsNoLoneMark", "\xC3\xA9\x81\x5B", "\xC3\xA9\x81\x5B\x81\x5B", false},
+      {"SoftHyphenPassedOver", "x\xC2\xAD\x81\x5B", "xx", true},
+      {"SoftHyphenIsNoCharacterToRepeat", "\xC2\xAD\x81\x5B", "\x81\x5B", true},
+      {"AccentAfterCharacterAddsToIt", "\xC3\xA9\x81\x4A", "\x81\x4A\xC3\xA9", false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Equal(c.a, c.b), c.equal);
+    EXPECT_EQ(Key(c.a) == Key(c.b), c.equal);
+  }
+}
+
 // Under UTF-8 the characters fold as characters, the bytes that are not
 // UTF-8 as code page 1252, and the two never meet.
 TEST(PortableNameComparison, Utf8CharactersBesideCp1252Bytes) {
