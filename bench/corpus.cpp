@@ -61,6 +61,78 @@ std::string SectionFile(std::size_t keys, bool repeats, std::uint64_t seed) {
   return text;
 }
 
+std::string SectionFileCp932(std::size_t keys, bool repeats, std::uint64_t seed) {
+  // Kanji, katakana, hiragana, the prolonged sound mark, and the fullwidth
+  // letters A-Z, a-z (0x82 0x60 + n, 0x82 0x81 + n).
+  static const char* const kLetters[] = {
+      "\x90\xDD", "\x92\xE8", "\x96\xBC", "\x91\x4F", "\x95\x5C", "\x8E\xA6", "\x90\x46",
+      "\x92\x6C", "\x90\x94", "\x8E\x9A", "\x83\x41", "\x83\x43", "\x83\x45", "\x83\x4A",
+      "\x83\x4C", "\x83\x4E", "\x83\x54", "\x83\x56", "\x83\x58", "\x83\x67", "\x82\xA0",
+      "\x82\xA2", "\x82\xA4", "\x82\xA9", "\x82\xAB", "\x82\xAD", "\x82\xB3", "\x82\xB5",
+      "\x82\xB7", "\x82\xC6", "\x81\x5B"};
+  constexpr std::size_t kKana = sizeof kLetters / sizeof kLetters[0];
+  Random random(seed ^ keys ^ (repeats ? 0x932A5 : 0x932));
+  const auto word = [&random](std::size_t minLength, std::size_t maxLength) {
+    const std::size_t length = minLength + random.Below(maxLength - minLength + 1);
+    std::string text;
+    for (std::size_t i = 0; i < length; ++i) {
+      const std::size_t pick = random.Below(kKana + 52);
+      if (pick < kKana) {
+        text += kLetters[pick];
+      } else {
+        const std::size_t letter = pick - kKana;
+        text += '\x82';
+        text += static_cast<char>(letter < 26 ? 0x60 + letter : 0x81 + letter - 26);
+      }
+    }
+    return text;
+  };
+  // The fullwidth letters of a name in the other case, some of them.
+  const auto flipSome = [&random](std::string name) {
+    bool flipped = false;
+    for (std::size_t i = 0; i + 1 < name.size(); i += 2) {
+      if (static_cast<unsigned char>(name[i]) < 0x80) {
+        i -= 1;  // an ASCII byte: the next character starts after it
+        continue;
+      }
+      const auto trail = static_cast<unsigned char>(name[i + 1]);
+      if (name[i] != '\x82' || random.Below(2) == 0) continue;
+      if (trail >= 0x60 && trail <= 0x79) {
+        name[i + 1] = static_cast<char>(trail + 0x21);
+        flipped = true;
+      } else if (trail >= 0x81 && trail <= 0x9A) {
+        name[i + 1] = static_cast<char>(trail - 0x21);
+        flipped = true;
+      }
+    }
+    return flipped ? name : name + "\x82\x60";
+  };
+  std::string text = "[head]\nversion=1\nowner=bench\n\n[";
+  text += kValuesSection;
+  text += "]\n";
+  std::vector<std::string> names;
+  names.reserve(keys);
+  for (std::size_t i = 0; i < keys; ++i) {
+    std::string name;
+    if (repeats && i % 10 == 9) {
+      name = flipSome(names[random.Below(names.size())]);
+    } else {
+      // "Settings" and the key's number.
+      name = "\x90\xDD\x92\xE8" + std::to_string(i) + "_" + word(3, 10);
+      names.push_back(name);
+    }
+    text += name + "=" + word(4, 24) + "\n";
+  }
+  text += "\n[tail]\nend=1\n";
+  return text;
+}
+
+std::vector<Workload> Cp932Workloads() {
+  return {{"values_10k_cp932", "keys_10k_cp932.ini", Operation::kValues, kValuesSection, 10000, 1},
+          {"values_10k_cp932_repeats", "keys_10k_cp932_repeats.ini", Operation::kValues,
+           kValuesSection, 10000, 1}};
+}
+
 std::string SectionsFile(std::size_t sections, std::uint64_t seed) {
   Random random(seed ^ (sections << 8));
   std::string text;
@@ -164,6 +236,8 @@ std::vector<Workload> AllWorkloads() {
 
 std::string FileFor(const Workload& workload) {
   const std::string& f = workload.fileName;
+  if (f.find("_cp932") != std::string::npos)
+    return SectionFileCp932(workload.size, f.find("_repeats") != std::string::npos);
   if (f == "realistic.ini") return RealisticFile();
   if (f == "small.ini") return SmallFile();
   if (f.rfind("sections_", 0) == 0) return SectionsFile(workload.size);

@@ -42,6 +42,15 @@ inline constexpr char kValuesSection[] = "data";
 // repeats, every tenth line names an earlier key again in other letter case.
 std::string SectionFile(std::size_t keys, bool repeats, std::uint64_t seed = kSeed);
 
+// The same, written in code page 932: names of kanji, kana (a prolonged
+// sound mark among them) and fullwidth letters, whose repeats have those
+// letters in the other case, and values of such letters.
+std::string SectionFileCp932(std::size_t keys, bool repeats, std::uint64_t seed = kSeed);
+
+// The workloads of SectionFileCp932 files: run in code page 932
+// (INISECTIONS_CODEPAGE=932) and in 1252, beside values_10k.
+std::vector<Workload> Cp932Workloads();
+
 // `sections` sections of two keys each.
 std::string SectionsFile(std::size_t sections, std::uint64_t seed = kSeed);
 

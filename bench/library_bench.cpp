@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "bench/corpus.h"
 #include "bench/heap_peak.h"
@@ -127,7 +128,9 @@ class GrowthReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
-  for (const bench::Workload& workload : bench::AllWorkloads()) {
+  std::vector<bench::Workload> workloads = bench::AllWorkloads();
+  for (bench::Workload& workload : bench::Cp932Workloads()) workloads.push_back(workload);
+  for (const bench::Workload& workload : workloads) {
     benchmark::RegisterBenchmark(workload.name.c_str(), measure, workload)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);

@@ -9,6 +9,10 @@
 // character (a lead byte and the byte after it, or a byte alone) is read
 // through the code page's table and compared as the units of its row in the
 // table that dbcs_name_fold_fixture derives (platform/cp<N>_unit_folds.txt).
+// There the marks whose weight depends on the characters before them (the
+// sound, iteration and prolonged sound marks) are weighed by the record
+// platform/cp<N>_context_marks.txt that the same program derives, in names
+// that hold one of them or a character they can meet.
 // In code pages 874, 1255, 1256 and 1258 the service adds the accent of a
 // mark to the letter before it and weighs some pairs of bytes as one letter:
 // there a name's key is its letters with their accents set aside, then the
@@ -25,8 +29,10 @@
 #include <wctype.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <cwctype>
+#include <memory>
 #include <string>
 
 #include "platform/platform.h"
@@ -210,6 +216,38 @@ struct UnitFolds {
   const UnitFold* end = nullptr;
 };
 
+// Row of a double-byte code page's record of marks: units first..last, and
+// by kind a unit and a weight (tests/support/context_marks.h says what each
+// kind means). Each kind's rows stand together, in unit order.
+enum ContextKind : unsigned char {
+  kAccent,      // a: -, weight: the diacritic weight it adds
+  kRepeat,      // a: its kind after a kana, weight: its diacritic weight there
+  kAfterLone,   // a repeat mark after these weighs as at a name's start
+  kAfterOwn,    // ... as a copy that no character spells
+  kAfterKana,   // ... as the kana with the mark's kind
+  kAfterAs,     // ... as unit a
+  kDiacritic,   // weighs as unit a but for its diacritic weight
+  kBare,        // has no diacritic weight of its own
+  kContextEnd,  // closes the record
+};
+struct ContextRow {
+  char16_t first, last, a;
+  ContextKind kind;
+  unsigned char weight;
+};
+constexpr ContextRow kCp932Context[] = {
+#include "cp932_context_marks.inc"
+    {0, 0, 0, kContextEnd, 0}};
+constexpr ContextRow kCp936Context[] = {
+#include "cp936_context_marks.inc"
+    {0, 0, 0, kContextEnd, 0}};
+constexpr ContextRow kCp949Context[] = {
+#include "cp949_context_marks.inc"
+    {0, 0, 0, kContextEnd, 0}};
+constexpr ContextRow kCp950Context[] = {
+#include "cp950_context_marks.inc"
+    {0, 0, 0, kContextEnd, 0}};
+
 template <std::size_t N>
 UnitFolds unitFolds(const UnitFold (&rows)[N]) {
   return {rows, rows + N};
@@ -330,7 +368,9 @@ bool doubleByte(const CtypeLocale& locale) { return locale.units.begin != nullpt
 // The whole tables of a double-byte code page, built at the first name
 // that holds a byte above 0x7F, not at the first comparison.
 const inisections::profile::codepage::CodePage& codePageTables() {
-  return *inisections::profile::codepage::Find(GetACP());
+  static const inisections::profile::codepage::CodePage& page =
+      *inisections::profile::codepage::Find(GetACP());
+  return page;
 }
 
 bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
@@ -421,34 +461,129 @@ void appendUnitAs(std::string& key, char16_t unit, const CtypeLocale& locale) {
   key += static_cast<char>(0x80 | (unit & 0x3F));
 }
 
-void appendUnit(std::string& key, char16_t unit, const CtypeLocale& locale) {
-  const UnitFold* row =
-      std::lower_bound(locale.units.begin, locale.units.end, unit,
-                       [](const UnitFold& fold, char16_t wanted) { return fold.unit < wanted; });
-  if (row == locale.units.end || row->unit != unit) {
-    appendUnitAs(key, unit, locale);
+// Each unit's row in the unit table, a byte a unit: 0 for none, else the
+// row's place plus one, or kSearch past the places a byte holds. Built with
+// the code page's tables, for a double-byte code page only.
+struct UnitFoldIndex {
+  static constexpr unsigned char kSearch = 0xFF;
+  explicit UnitFoldIndex(const UnitFolds& folds) {
+    for (const UnitFold* row = folds.begin; row != folds.end; ++row) {
+      const auto place = static_cast<std::size_t>(row - folds.begin) + 1;
+      places[row->unit] = place < kSearch ? static_cast<unsigned char>(place) : kSearch;
+    }
+  }
+  unsigned char places[0x10000] = {};
+};
+
+const UnitFoldIndex& unitFoldIndex(const CtypeLocale& locale) {
+  static const std::unique_ptr<const UnitFoldIndex> index =
+      std::make_unique<const UnitFoldIndex>(locale.units);
+  return *index;
+}
+
+// Calls part(unit) for each unit that unit is compared as, in order.
+template <typename Part>
+void forEachPart(char16_t unit, const CtypeLocale& locale, Part part) {
+  const unsigned char place = unitFoldIndex(locale).places[unit];
+  if (place == 0) {
+    part(unit);
     return;
   }
+  const UnitFold* row = place != UnitFoldIndex::kSearch
+                            ? locale.units.begin + (place - 1)
+                            : std::lower_bound(locale.units.begin, locale.units.end, unit,
+                                               [](const UnitFold& fold, char16_t wanted) {
+                                                 return fold.unit < wanted;
+                                               });
   for (char16_t as : row->as) {
     if (as == 0) break;
-    appendUnitAs(key, as, locale);
+    part(as);
   }
 }
 
-// One character of a double-byte code page at s[i]: a lead byte and the
-// byte after it, or a byte alone, read as MultiByteToWideChar reads it.
-std::size_t appendCodePageCharacter(std::string& key, const unsigned char* s, std::size_t n,
-                                    const CtypeLocale& locale) {
+char16_t firstPart(char16_t unit, const CtypeLocale& locale) {
+  char16_t first = 0;
+  forEachPart(unit, locale, [&first](char16_t part) {
+    if (first == 0) first = part;
+  });
+  return first;
+}
+
+void appendUnit(std::string& key, char16_t unit, const CtypeLocale& locale) {
+  forEachPart(unit, locale, [&](char16_t as) { appendUnitAs(key, as, locale); });
+}
+
+// The record of marks of the code page in use, built with its tables: each
+// kind's rows, and which units send a name to it (the marks and the
+// characters of another diacritic weight than 02, which an accent can
+// bring another character to).
+class ContextMarks {
+ public:
+  explicit ContextMarks(const ContextRow* rows) {
+    const ContextRow* row = rows;
+    for (int kind = 0; kind < kContextEnd; ++kind) {
+      spans_[kind].begin = row;
+      while (row->kind == kind) ++row;
+      spans_[kind].end = row;
+    }
+    for (ContextKind kind : {kAccent, kRepeat, kDiacritic})
+      for (const ContextRow* r = spans_[kind].begin; r != spans_[kind].end; ++r)
+        for (unsigned unit = r->first; unit <= r->last; ++unit)
+          special_[unit >> 6] |= std::uint64_t{1} << (unit & 63);
+  }
+
+  bool Special(char16_t unit) const { return (special_[unit >> 6] >> (unit & 63)) & 1; }
+
+  // The row of that kind whose units hold unit, or null.
+  const ContextRow* Find(ContextKind kind, char16_t unit) const {
+    const Span& span = spans_[kind];
+    const ContextRow* after =
+        std::upper_bound(span.begin, span.end, unit,
+                         [](char16_t wanted, const ContextRow& row) { return wanted < row.first; });
+    if (after == span.begin || unit > (after - 1)->last) return nullptr;
+    return after - 1;
+  }
+
+ private:
+  struct Span {
+    const ContextRow* begin;
+    const ContextRow* end;
+  };
+  Span spans_[kContextEnd] = {};
+  std::uint64_t special_[0x10000 / 64] = {};
+};
+
+const ContextRow* contextRowsOf(UINT codePage) {
+  switch (codePage) {
+    case 932:
+      return kCp932Context;
+    case 936:
+      return kCp936Context;
+    case 949:
+      return kCp949Context;
+    default:
+      return kCp950Context;
+  }
+}
+
+// Built with the code page's tables, for a double-byte code page only.
+const ContextMarks& contextMarks() {
+  static const std::unique_ptr<const ContextMarks> marks =
+      std::make_unique<const ContextMarks>(contextRowsOf(GetACP()));
+  return *marks;
+}
+
+// The unit that one character of a double-byte code page at s[0..n) reads
+// as (a lead byte and the byte after it, or a byte alone, as
+// MultiByteToWideChar reads it); answers the bytes it takes.
+std::size_t readCodePageCharacter(const unsigned char* s, std::size_t n, char16_t& unit) {
   namespace cp = inisections::profile::codepage;
   const cp::CodePage& page = codePageTables();
   if (cp::IsLead(page, s[0]) && n > 1) {
-    const char16_t unit = cp::DecodePair(page, s[0], s[1]);
-    if (unit != cp::kAlone) {
-      appendUnit(key, unit, locale);
-      return 2;
-    }
+    unit = cp::DecodePair(page, s[0], s[1]);
+    if (unit != cp::kAlone) return 2;
   }
-  appendUnit(key, cp::DecodeSingle(page, s[0]), locale);
+  unit = cp::DecodeSingle(page, s[0]);
   return 1;
 }
 
@@ -520,6 +655,125 @@ std::string accentedKey(const unsigned char* s, std::size_t n, const CtypeLocale
   return key;
 }
 
+// One character of a double-byte code page at s[i]; a mark, or a character
+// an accent can meet, sets context.
+std::size_t appendCodePageCharacter(std::string& key, const unsigned char* s, std::size_t n,
+                                    const CtypeLocale& locale, bool& context) {
+  char16_t unit;
+  const std::size_t used = readCodePageCharacter(s, n, unit);
+  context |= contextMarks().Special(unit);
+  appendUnit(key, unit, locale);
+  return used;
+}
+
+// Marks a weight of the record that no character spells, then its kind and
+// units as kUnitMark writes them; and, at a key's end, the diacritic
+// weights, four bits to a byte with the high bit set. Neither byte occurs
+// in UTF-8 or in another mark's run.
+constexpr char kContextMark = '\xFD';
+constexpr char kDiacriticsMark = '\xFC';
+constexpr char kLone = '\x81', kOwn = '\x82', kKana = '\x83';
+
+void appendUnitBits(std::string& key, char16_t unit) {
+  key += static_cast<char>(0x80 | (unit >> 12));
+  key += static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
+  key += static_cast<char>(0x80 | (unit & 0x3F));
+}
+
+// The key of a name of a double-byte code page whose marks weigh by what
+// stands before them. The service compares a name's weights but the
+// diacritic ones first, then its diacritic weights apart from them: so the
+// key is the former, each character as the lowest character of its weights
+// but the diacritic one, then the latter, to which an accent adds.
+std::string contextKey(const unsigned char* s, std::size_t n, const CtypeLocale& locale) {
+  const ContextMarks& marks = contextMarks();
+  std::string key, diacritics;
+  key.reserve(2 * n);
+  const auto addUnit = [&](char16_t unit) {
+    const ContextRow* row = marks.Find(kDiacritic, unit);
+    appendUnitAs(key, row != nullptr ? row->a : unit, locale);
+    if (marks.Find(kBare, unit) == nullptr)
+      diacritics += static_cast<char>(row != nullptr ? row->weight : 2);
+  };
+  // The character a repeat mark weighs by: a unit, or a UTF-8 character of
+  // the locale (its key's bytes).
+  bool havePrevious = false;
+  char16_t previous = 0;
+  std::string previousCharacter;
+  for (std::size_t i = 0; i < n;) {
+    char16_t unit;
+    if (s[i] < 0x80) {
+      unit = s[i++];
+    } else {
+      char32_t c;
+      const std::size_t used = locale.utf8 ? decodeUtf8(s + i, n - i, c) : 0;
+      if (used != 0) {
+        i += used;
+        if (c == kSoftHyphen) continue;
+        previousCharacter.clear();
+        appendCharacter(previousCharacter, c, locale);
+        key += previousCharacter;
+        diacritics += '\x02';
+        havePrevious = true;
+        continue;
+      }
+      i += readCodePageCharacter(s + i, n - i, unit);
+    }
+    if (const ContextRow* accent = marks.Find(kAccent, unit)) {
+      if (diacritics.empty())
+        diacritics += static_cast<char>(accent->weight);
+      else
+        diacritics.back() = static_cast<char>(diacritics.back() + accent->weight);
+      continue;
+    }
+    if (const ContextRow* repeat = marks.Find(kRepeat, unit)) {
+      if (havePrevious && !previousCharacter.empty()) {
+        key += previousCharacter;
+        diacritics += '\x02';
+      } else if (!havePrevious || marks.Find(kAfterLone, previous) != nullptr) {
+        key += kContextMark;
+        key += kLone;
+      } else if (const ContextRow* as = marks.Find(kAfterAs, previous)) {
+        forEachPart(as->a, locale, addUnit);
+      } else if (marks.Find(kAfterOwn, previous) != nullptr) {
+        key += kContextMark;
+        key += kOwn;
+        appendUnitBits(key, firstPart(previous, locale));
+        diacritics += '\x02';
+      } else if (marks.Find(kAfterKana, previous) != nullptr) {
+        const char16_t part = firstPart(previous, locale);
+        const ContextRow* row = marks.Find(kDiacritic, part);
+        key += kContextMark;
+        key += kKana;
+        appendUnitBits(key, row != nullptr ? row->a : part);
+        appendUnitBits(key, repeat->a);
+        diacritics += static_cast<char>(repeat->weight);
+      } else {
+        forEachPart(previous, locale, addUnit);
+      }
+      continue;
+    }
+    bool weighs = false;
+    forEachPart(unit, locale, [&](char16_t part) {
+      weighs = true;
+      addUnit(part);
+    });
+    if (!weighs) continue;
+    havePrevious = true;
+    previous = unit;
+    previousCharacter.clear();
+  }
+  // Diacritic weights of 02 and below at the end count for nothing.
+  while (!diacritics.empty() && static_cast<unsigned char>(diacritics.back()) <= 2)
+    diacritics.pop_back();
+  if (!diacritics.empty()) key += kDiacriticsMark;
+  for (char d : diacritics) {
+    key += static_cast<char>(0x80 | (static_cast<unsigned char>(d) >> 4));
+    key += static_cast<char>(0x80 | (d & 0x0F));
+  }
+  return key;
+}
+
 std::string foldKey(const char* text, int length) {
   const std::size_t n = length < 0 ? std::strlen(text) : static_cast<std::size_t>(length);
   const auto* s = reinterpret_cast<const unsigned char*>(text);
@@ -527,6 +781,7 @@ std::string foldKey(const char* text, int length) {
   if (locale.accents.bytes != nullptr) return accentedKey(s, n, locale);
   std::string key;
   key.reserve(n);
+  bool context = false;
   for (std::size_t i = 0; i < n;) {
     if (s[i] < 0x80) {
       appendAscii(key, s[i], locale);
@@ -536,7 +791,7 @@ std::string foldKey(const char* text, int length) {
     char32_t c;
     const std::size_t used = locale.utf8 ? decodeUtf8(s + i, n - i, c) : 0;
     if (used == 0 && doubleByte(locale)) {
-      i += appendCodePageCharacter(key, s + i, n - i, locale);
+      i += appendCodePageCharacter(key, s + i, n - i, locale, context);
       continue;
     }
     if (used == 0) {
@@ -547,6 +802,7 @@ std::string foldKey(const char* text, int length) {
     if (c != kSoftHyphen) appendCharacter(key, c, locale);
     i += used;
   }
+  if (context) return contextKey(s, n, locale);
   return key;
 }
 

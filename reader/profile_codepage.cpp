@@ -3,6 +3,8 @@
 // cmake/code_pages.cmake) and made whole only for a code page in use.
 #include "reader/profile_codepage.h"
 
+#include <algorithm>
+
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -96,6 +98,7 @@ std::unique_ptr<CodePage> build(const Data& data) {
     page->keeps[b] = !page->lead[b] && page->encode[page->single[b]] == b &&
                      EncodesExactly(*page, page->single[b]);
   }
+  page->keepsAscii = std::all_of(page->keeps, page->keeps + 0x80, [](bool k) { return k; });
   return page;
 }
 

@@ -26,6 +26,7 @@ struct CodePage {
   std::vector<std::uint8_t> exact;    // a bit per unit: its bytes decode back to it
   // A byte that is a character alone and comes back as itself.
   bool keeps[256] = {};
+  bool keepsAscii = false;  // keeps every byte below 0x80
 };
 
 // What DecodePair gives for a pair the service reads as no character: the

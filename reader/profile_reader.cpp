@@ -172,6 +172,20 @@ void setBit(std::vector<std::uint8_t>& bits, std::size_t i) {
   if (i / 8 >= bits.size()) bits.resize(i / 8 + 1, 0);
   bits[i / 8] |= static_cast<std::uint8_t>(1u << (i % 8));
 }
+
+// The end of the run of bytes from b[i] on that the code page keeps as they
+// are; ASCII ones, where it keeps them all, eight at a time.
+std::size_t keptRun(const codepage::CodePage& page, const unsigned char* b, std::size_t i,
+                    std::size_t n) {
+  if (page.keepsAscii) {
+    for (std::uint64_t word; i + 8 <= n; i += 8) {
+      std::memcpy(&word, b + i, 8);
+      if ((word & 0x8080808080808080ull) != 0) break;
+    }
+  }
+  while (i < n && page.keeps[b[i]]) ++i;
+  return i;
+}
 }  // namespace
 
 // A unit as WideCharToMultiByte writes it in the code page.
@@ -230,17 +244,18 @@ bool ParsedProfile::decode(std::string_view bytes, unsigned codePage) {
   } else {
     // Where every byte is a character that comes back as itself, the file
     // is its own answer, as in a code page that keeps every byte.
-    std::size_t kept = 0;
-    while (kept < n && page.keeps[b[kept]]) ++kept;
+    std::size_t kept = keptRun(page, b, 0, n);
     if (kept == n) return false;
     // A lead byte takes the byte after it, whatever it is, a line break too,
     // but for a NUL; a lead byte at the end of the file is a character alone.
     text_.reserve(n);
     text_.assign(bytes.data(), kept);
+    // The text is at most as long as the file: its marks fit from the start.
+    inexact_.assign(n / 8 + 1, 0);
+    trail_.assign(n / 8 + 1, 0);
     for (std::size_t i = kept; i < n;) {
       if (page.keeps[b[i]]) {
-        std::size_t run = i + 1;
-        while (run < n && page.keeps[b[run]]) ++run;
+        const std::size_t run = keptRun(page, b, i, n);
         text_.append(bytes.data() + i, run - i);
         i = run;
         continue;
@@ -259,6 +274,7 @@ bool ParsedProfile::decode(std::string_view bytes, unsigned codePage) {
   }
   // A decoded file of real characters only reads as plain text.
   if (!anyInexact_) std::vector<std::uint8_t>().swap(inexact_);
+  if (leads_ == nullptr) std::vector<std::uint8_t>().swap(trail_);
   if (!inexact_.empty()) inexact_.resize(text_.size() / 8 + 1, 0);
   if (!trail_.empty()) trail_.resize(text_.size() / 8 + 1, 0);
   return true;

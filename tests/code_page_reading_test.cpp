@@ -87,6 +87,49 @@ const Row kRows[] = {
     // is lost.
     {"Cp932RequestLoneLeadLost", 932, "[s]\r\nk=1\r\n", "s\x82", "[\"k=1\"]"},
 
+    // Marks that weigh by what stands before them: a repeat mark (here the
+    // prolonged sound mark) weighs as the character before it, at a name's
+    // start as no character, after a kana as that kana's vowel with a weight
+    // of its own, after a fullwidth letter as that letter in half width,
+    // after a square that stands for two letters as at the start, after a
+    // hyphen as no character but the same whichever mark; an accent (the
+    // voiced sound mark) adds its weight to the character before it, or
+    // stands first in the name's diacritic weights.
+    {"Cp932ProlongedMarkRepeatsLetter", 932, "[s]\r\nA\x81\x5B=1\r\nAA=2\r\n", "s", "[\"AA=2\"]"},
+    {"Cp932MarksInARowRepeatLetter", 932, "[s]\r\nA\x81\x5B\x81\x52=1\r\nAAA=2\r\n", "s",
+     "[\"AAA=2\"]"},
+    {"Cp932MarkAfterDigitRepeatsIt", 932, "[s]\r\n1\x81\x54=1\r\n11=2\r\n", "s", "[\"11=2\"]"},
+    {"Cp932MarkAtStartIsNoLetter", 932,
+     "[s]\r\n\x81\x5B"
+     "A=1\r\nAA=2\r\n",
+     "s",
+     "[\"\x81\x5B"
+     "A=1\";\"AA=2\"]"},
+    {"Cp932MarkAfterKanaIsNotTheKana", 932, "[s]\r\n\x83\x4A\x81\x52=1\r\n\x83\x4A\x83\x4A=2\r\n",
+     "s", "[\"\x83\x4A\x81\x52=1\";\"\x83\x4A\x83\x4A=2\"]"},
+    {"Cp932ProlongedMarksAfterKanaMeet", 932, "[s]\r\n\x83\x4A\x81\x5B=1\r\n\x83\x4A\x81\x5C=2\r\n",
+     "s", "[\"\x83\x4A\x81\x5C=2\"]"},
+    {"Cp932MarkAfterFullwidthIsHalfwidth", 932,
+     "[s]\r\n\x82\x60\x81\x5B=1\r\n\x82\x60"
+     "A=2\r\n\x82\x60\x82\x60=3\r\n",
+     "s",
+     "[\"\x82\x60"
+     "A=2\";\"\x82\x60\x82\x60=3\"]"},
+    {"Cp932MarkAfterSquareIsNoLetter", 932, "[s]\r\n\x87\x6F\x81\x5B=1\r\nmmm=2\r\n", "s",
+     "[\"\x87\x6F\x81\x5B=1\";\"mmm=2\"]"},
+    {"Cp932MarksAfterHyphenMeet", 932, "[s]\r\n-\x81\x5B=1\r\n-\x81\x54=2\r\n--=3\r\n", "s",
+     "[\"-\x81\x54=2\";\"--=3\"]"},
+    {"Cp932VoicedMarkFirstMeetsVoicedKana", 932, "[s]\r\n\x81\x4A\x83\x7A=1\r\n\x83\x7B=2\r\n", "s",
+     "[\"\x83\x7B=2\"]"},
+    {"Cp932HalfwidthVoicedMarkAddsAsFullwidth", 932, "[s]\r\n\xB6\xDE=1\r\n\xB6\x81\x4A=2\r\n", "s",
+     "[\"\xB6\x81\x4A=2\"]"},
+    {"Cp932VoicedMarkAfterKanaIsNotVoicedKana", 932, "[s]\r\n\x83\x7A\x81\x4A=1\r\n\x83\x7B=2\r\n",
+     "s", "[\"\x83\x7A\x81\x4A=1\";\"\x83\x7B=2\"]"},
+    {"Cp932VoicedMarkMakesCDegrees", 932, "[s]\r\nC\x81\x4A=1\r\n\x81\x8E=2\r\n", "s",
+     "[\"\x81\x8E=2\"]"},
+    {"Cp932SemiVoicedMeetsVoicedTwice", 932, "[s]\r\n\x83\x6E\x81\x4B=1\r\n\x83\x6F\x81\x4A=2\r\n",
+     "s", "[\"\x83\x6F\x81\x4A=2\"]"},
+
     {"Cp936Utf8Section", 936, kBom + "[\xE4\xB8\xAD\xE6\x96\x87]\r\nk=1\r\n", nullptr,
      "[\"\xD6\xD0\xCE\xC4\"]"},
     {"Cp936TrailBracketIsNoHeader", 936, "[s]\r\n[\x81\x5D\r\nk=1\r\n", "s", "[\"k=1\"]"},
@@ -94,10 +137,24 @@ const Row kRows[] = {
     // byte 64 of the text: the first whose mark is in the ninth byte of marks.
     {"Cp936Utf8LookalikeTrailBracketIsNoHeader", 936,
      kBom + "[" + std::string(62, 'a') + "\xEF\xA4\x8E\r\nk=1\r\n", nullptr, "[]"},
+    {"Cp936IterationMarkRepeatsLetter", 936, "[s]\r\nA\xA1\xA9=1\r\nAA=2\r\n", "s", "[\"AA=2\"]"},
+    {"Cp936IterationMarkRepeatsHanzi", 936, "[s]\r\n\xD6\xD0\xA1\xA9=1\r\n\xD6\xD0\xD6\xD0=2\r\n",
+     "s", "[\"\xD6\xD0\xD6\xD0=2\"]"},
+    // A hanzi has no diacritic weight: the accent after it is the first.
+    {"Cp936AccentPassesHanzi", 936, "[s]\r\n\xD6\xD0\xA9\x61=1\r\n\xA9\x61\xD6\xD0=2\r\n", "s",
+     "[\"\xA9\x61\xD6\xD0=2\"]"},
     {"Cp949Utf16Section", 949, Utf16(u"[\uD55C\uAD6D]\r\nk=1\r\n"), nullptr,
      "[\"\xC7\xD1\xB1\xB9\"]"},
     {"Cp950Utf8Section", 950, kBom + "[\xE4\xB8\xAD\xE6\x96\x87]\r\nk=1\r\n", nullptr,
      "[\"\xA4\xA4\xA4\xE5\"]"},
+    {"Cp950AccentPassesHanzi", 950, "[s]\r\n\xA4\xA4\xA1\xC5=1\r\n\xA1\xC5\xA4\xA4=2\r\n", "s",
+     "[\"\xA1\xC5\xA4\xA4=2\"]"},
+    {"Cp950AccentAddsToLetter", 950,
+     "[s]\r\nA\xA1\xC5=1\r\n\xA1\xC5"
+     "A=2\r\n",
+     "s",
+     "[\"A\xA1\xC5=1\";\"\xA1\xC5"
+     "A=2\"]"},
     {"Cp950TrailBackslashInValue", 950, "[s]\r\nk=\xA5\x5C\r\n", "s", "[\"k=\xA5\x5C\"]"},
 };
 

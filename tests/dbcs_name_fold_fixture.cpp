@@ -2,8 +2,8 @@
 // that the portable build can be held to the same rules. Win32 only; under
 // Wine it asks Wine's kernel32.
 //
-// usage: dbcs_name_fold_fixture check CODEPAGE TABLE
-//        dbcs_name_fold_fixture write CODEPAGE TABLE
+// usage: dbcs_name_fold_fixture check CODEPAGE TABLE [MARKS]
+//        dbcs_name_fold_fixture write CODEPAGE TABLE [MARKS]
 //
 // Run under the Linux locale whose Windows locale has the ANSI code page
 // CODEPAGE (Wine takes both from LC_ALL). The service reads a name's bytes
@@ -16,16 +16,24 @@
 // Both modes check the table's rule against the service's keys on random
 // names of the code page's characters; check also fails when TABLE differs
 // from what the service answers now.
+//
+// With MARKS (platform/cp<N>_context_marks.txt) the same for the marks that
+// the table leaves out, whose weight depends on the characters before them
+// (tests/support/context_marks.h): their record is derived, written or
+// checked, and its rule held to the service on random names of marks and
+// the characters they follow.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/platform.h"
+#include "tests/support/context_marks.h"
 #include "tests/support/fixture_command.h"
 #include "tests/support/name_folds.h"
 #include "tests/support/test_files.h"
@@ -283,11 +291,201 @@ std::vector<std::string> RandomNames(const Characters& chars, const UnitFolds& f
   return names;
 }
 
+// The levels of a sort key are separated by 01; the second is the diacritic
+// weights, one byte for each character that has one (trailing 02s left out).
+std::string DiacriticLevel(const std::string& key) {
+  const std::size_t first = key.find('\x01');
+  if (first == std::string::npos) return "";
+  const std::size_t second = key.find('\x01', first + 1);
+  return key.substr(first + 1,
+                    second == std::string::npos ? std::string::npos : second - first - 1);
+}
+
+std::string WithoutDiacritics(const std::string& key) {
+  const std::string level = DiacriticLevel(key);
+  const std::size_t first = key.find('\x01');
+  if (first == std::string::npos) return key;
+  return key.substr(0, first + 1) + key.substr(first + 1 + level.size());
+}
+
+std::string Bytes(const Characters& chars, unsigned unit) { return chars.bytesOf.at(unit); }
+
+// The record of the marks, from the service's keys of names of two
+// characters: a mark and what stands before or after it.
+ContextMarks DeriveContextMarks(const Characters& chars, const UnitFolds& folds,
+                                const std::vector<unsigned>& repeats,
+                                const std::vector<unsigned>& accents) {
+  ContextMarks marks;
+  const auto isMark = [&](unsigned unit) {
+    return std::find(repeats.begin(), repeats.end(), unit) != repeats.end() ||
+           std::find(accents.begin(), accents.end(), unit) != accents.end();
+  };
+  const auto foldSize = [&folds](unsigned unit) {
+    const auto row = folds.find(unit);
+    return row == folds.end() ? 1 : row->second.size();
+  };
+  for (unsigned unit : accents) {
+    const std::string level = DiacriticLevel(ServiceKey(Bytes(chars, unit)));
+    marks.accents[unit] = level.empty() ? 2 : static_cast<unsigned char>(level[0]);
+  }
+  // After a kana a repeat mark weighs the kana's weight, its own kind and
+  // diacritic weight (the kana's, 02, comes first).
+  std::string kana;
+  for (unsigned unit : {0x30A2u, 0x3042u})
+    if (kana.empty() && chars.bytesOf.count(unit) != 0) kana = Bytes(chars, unit);
+  std::map<std::string, unsigned> kindOfKey;
+  for (unsigned unit : repeats) {
+    const std::string key =
+        kana.empty() ? Bytes(chars, unit) : ServiceKey(kana + Bytes(chars, unit));
+    const std::string level = DiacriticLevel(key);
+    const unsigned kind = kindOfKey.emplace(WithoutDiacritics(key), unit).first->second;
+    marks.repeats[unit] = {kind, level.size() == 2 ? static_cast<unsigned char>(level[1]) : 2u};
+  }
+  // Characters by their first level, for a copy that differs from them.
+  std::map<std::string, std::vector<unsigned>> unitsOfPrimary;
+  for (const auto& [unit, bytes] : chars.bytesOf)
+    if (!isMark(unit) && foldSize(unit) == 1)
+      unitsOfPrimary[Primary(ServiceKey(bytes))].push_back(unit);
+  for (const auto& [unit, bytes] : chars.bytesOf) {
+    if (repeats.empty() || isMark(unit) || foldSize(unit) == 0) continue;
+    const std::string key = ServiceKey(bytes + Bytes(chars, repeats[0]));
+    if (key == ServiceKey(bytes + bytes)) continue;
+    std::string alone = ServiceKey(bytes);
+    alone.insert(std::min(alone.find('\x01'), alone.size()), "\xFF\xFF");
+    if (key == alone) {
+      marks.after[unit] = {ContextMarks::After::kLone, 0};
+      continue;
+    }
+    unsigned as = 0;
+    for (unsigned other : unitsOfPrimary[Primary(ServiceKey(bytes))]) {
+      if (ServiceKey(bytes + Bytes(chars, other)) == key) {
+        as = other;
+        break;
+      }
+    }
+    if (as != 0) {
+      marks.after[unit] = {ContextMarks::After::kAs, as};
+      continue;
+    }
+    bool sameForAll = true;
+    for (unsigned mark : repeats) sameForAll &= ServiceKey(bytes + Bytes(chars, mark)) == key;
+    marks.after[unit] = {sameForAll ? ContextMarks::After::kOwn : ContextMarks::After::kKana, 0};
+  }
+  if (accents.empty()) return marks;
+  // What an accent adds to: each character's diacritic weight and the
+  // lowest character of the same weights but that, and whether an accent
+  // after it is one before it.
+  std::map<std::string, unsigned> lowestWithout;
+  for (const auto& [unit, bytes] : chars.bytesOf)
+    if (!isMark(unit) && foldSize(unit) == 1)
+      lowestWithout.emplace(WithoutDiacritics(ServiceKey(bytes)), unit);
+  const std::string accent = Bytes(chars, accents[0]);
+  for (const auto& [unit, bytes] : chars.bytesOf) {
+    if (isMark(unit) || foldSize(unit) != 1) continue;
+    const std::string key = ServiceKey(bytes);
+    const std::string level = DiacriticLevel(key);
+    // Listed where the lowest character of these weights but the
+    // diacritic one is another than the table's, or the weight is not 02.
+    const unsigned base = lowestWithout.at(WithoutDiacritics(key));
+    const auto row = folds.find(unit);
+    const unsigned folded = row == folds.end() ? unit : row->second[0];
+    const unsigned diacritic = level.empty() ? 2 : static_cast<unsigned char>(level[0]);
+    if (level.size() <= 1 && (base != folded || diacritic != 2))
+      marks.diacritics[unit] = {base, diacritic};
+    if (ServiceKey(bytes + accent) == ServiceKey(accent + bytes)) marks.bare.insert(unit);
+  }
+  return marks;
+}
+
+// The record's rows for the characters of the code page only (a range of a
+// committed record may span units the code page lacks).
+ContextMarks OfCodePage(ContextMarks marks, const Characters& chars) {
+  for (auto it = marks.after.begin(); it != marks.after.end();)
+    it = chars.bytesOf.count(it->first) == 0 ? marks.after.erase(it) : std::next(it);
+  for (auto it = marks.bare.begin(); it != marks.bare.end();)
+    it = chars.bytesOf.count(*it) == 0 ? marks.bare.erase(it) : std::next(it);
+  return marks;
+}
+
+// The same record with the runs of bare characters joined over the units
+// the code page lacks, so that it lists ranges, not each character.
+ContextMarks Bridged(ContextMarks marks, const Characters& chars) {
+  std::set<unsigned> bare = marks.bare;
+  for (auto it = marks.bare.begin(); it != marks.bare.end(); ++it) {
+    const auto next = std::next(it);
+    if (next == marks.bare.end()) break;
+    bool absent = true;
+    for (unsigned u = *it + 1; u < *next && absent; ++u) absent = chars.bytesOf.count(u) == 0;
+    for (unsigned u = *it + 1; absent && u < *next; ++u) bare.insert(u);
+  }
+  marks.bare = bare;
+  return marks;
+}
+
+std::vector<unsigned> UnitsOf(const std::string& name) {
+  std::wstring units(name.size() + 1, L'\0');
+  const int n = MultiByteToWideChar(CP_ACP, 0, name.data(), static_cast<int>(name.size()),
+                                    &units[0], static_cast<int>(units.size()));
+  std::vector<unsigned> out;
+  for (int i = 0; i < n; ++i)
+    out.push_back(static_cast<unsigned>(units[static_cast<std::size_t>(i)]));
+  return out;
+}
+
+// Random names of marks among the characters the record lists, kana,
+// letters, digits, symbols and characters the service ignores, two to six
+// characters long, and every mark after every listed character.
+std::vector<std::string> NamesWithMarks(const Characters& chars, const UnitFolds& folds,
+                                        const ContextMarks& marks) {
+  std::vector<std::string> marksBytes, others;
+  for (const auto& [unit, adds] : marks.accents) marksBytes.push_back(Bytes(chars, unit));
+  for (const auto& [unit, r] : marks.repeats) marksBytes.push_back(Bytes(chars, unit));
+  std::set<unsigned> chosen;
+  for (const auto& [unit, f] : marks.after) chosen.insert(unit);
+  for (const auto& [unit, d] : marks.diacritics) chosen.insert(unit);
+  for (const auto& [unit, row] : folds) {
+    if (!row.empty() && row.size() < 2 && unit >= 0x80) continue;
+    chosen.insert(unit);
+  }
+  for (unsigned unit :
+       {0x41u, 0x61u, 0x31u, 0x2Du, 0x27u, 0x5Fu, 0x4E00u, 0x4E2Du, 0x65E5u, 0x3105u})
+    chosen.insert(unit);
+  std::vector<std::string> bare;
+  for (unsigned unit : marks.bare) bare.push_back(Bytes(chars, unit));
+  for (unsigned unit : chosen)
+    if (chars.bytesOf.count(unit) != 0 && marks.accents.count(unit) == 0 &&
+        marks.repeats.count(unit) == 0)
+      others.push_back(Bytes(chars, unit));
+  std::vector<std::string> names;
+  if (marksBytes.empty()) return names;
+  for (const std::string& other : others)
+    for (const std::string& mark : marksBytes) names.push_back(other + mark);
+  std::mt19937 random(20261224);
+  for (int i = 0; i < 30000; ++i) {
+    const int length = 2 + static_cast<int>(random() % 5);
+    std::string name;
+    for (int k = 0; k < length; ++k) {
+      const unsigned pick = random() % 8;
+      if (pick < 3)
+        name += marksBytes[random() % marksBytes.size()];
+      else if (pick == 3 && !bare.empty())
+        name += bare[random() % bare.size()];
+      else
+        name += others[random() % others.size()];
+    }
+    names.push_back(name);
+  }
+  return names;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The record of the marks, when asked for, comes after the table.
+  const std::string marksPath = argc == 5 ? argv[4] : "";
   FixtureCommand command;
-  if (const int status = ReadFixtureCommand(argc, argv, "dbcs_name_fold_fixture", command))
+  if (const int status =
+          ReadFixtureCommand(argc == 5 ? 4 : argc, argv, "dbcs_name_fold_fixture", command))
     return status;
   const bool write = command.write;
   const UINT codePage = command.codePage;
@@ -295,7 +493,10 @@ int main(int argc, char** argv) {
   const Characters chars = AskCharacters();
   std::vector<unsigned> marks;
   AddContextMarks(chars, marks);
+  const std::vector<unsigned> repeats = marks;
   const UnitFolds service = DeriveFolds(chars, marks);
+  const std::vector<unsigned> accents(marks.begin() + static_cast<std::ptrdiff_t>(repeats.size()),
+                                      marks.end());
   const std::string text = FormatFolds(service, codePage, UserLocaleName());
   bool ok = true;
   if (write) {
@@ -327,5 +528,45 @@ int main(int argc, char** argv) {
   for (const std::string& line : lines) std::printf("table rule: %s\n", line.c_str());
   ok &= lines.empty();
   std::printf("%zu names compared: %s\n", names.size(), ok ? "the table holds" : "FAILED");
+  if (marksPath.empty()) return ok ? 0 : 1;
+
+  const ContextMarks context = DeriveContextMarks(chars, service, repeats, accents);
+  const std::string contextText =
+      FormatContextMarks(Bridged(context, chars), codePage, UserLocaleName());
+  if (write) {
+    FILE* out = std::fopen(marksPath.c_str(), "wb");
+    if (out == nullptr ||
+        std::fwrite(contextText.data(), 1, contextText.size(), out) != contextText.size()) {
+      std::printf("cannot write %s\n", marksPath.c_str());
+      return 1;
+    }
+    std::fclose(out);
+  } else {
+    ContextMarks committed;
+    std::string error;
+    if (!ParseContextMarks(ReadFileBytes(marksPath), committed, error)) {
+      std::printf("%s: %s\n", marksPath.c_str(), error.c_str());
+      return 1;
+    }
+    if (OfCodePage(committed, chars) != context) {
+      std::printf("%s differs from the service; write it anew and compare\n", marksPath.c_str());
+      ok = false;
+    }
+  }
+  std::printf(
+      "%zu accents, %zu repeat marks, %zu characters they follow, %zu diacritic rows, "
+      "%zu bare characters\n",
+      context.accents.size(), context.repeats.size(), context.after.size(),
+      context.diacritics.size(), context.bare.size());
+  const std::vector<std::string> withMarks = NamesWithMarks(chars, service, context);
+  const auto contextKey = [&](const std::string& name) {
+    return ContextKey(service, context, UnitsOf(name));
+  };
+  const std::vector<std::string> markLines =
+      GroupingDifferences(withMarks, contextKey, ServiceKey, kMaxReports);
+  for (const std::string& line : markLines) std::printf("marks rule: %s\n", line.c_str());
+  ok &= markLines.empty();
+  std::printf("%zu names with marks compared: %s\n", withMarks.size(),
+              markLines.empty() ? "the record holds" : "FAILED");
   return ok ? 0 : 1;
 }

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <map>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "reader/profile_codepage.h"
 #include "testing/reference_lookups.h"
 #include "tests/support/code_page_letters.h"
+#include "tests/support/context_marks.h"
 #include "tests/support/name_folds.h"
 #include "tests/support/name_weights.h"
 #include "tests/support/test_files.h"
@@ -164,37 +166,41 @@ std::map<unsigned, std::vector<unsigned>> ParseUnitFolds(const std::string& text
   return folds;
 }
 
-// The table's rule: the name read through the code page's tables (checked
-// against the service by code_page_fixture), each unit replaced by its row.
-std::string FoldedUnits(const inisections::profile::codepage::CodePage& page,
-                        const std::map<unsigned, std::vector<unsigned>>& folds,
-                        const std::string& name) {
+// The units a name of a double-byte code page reads as, by the code page's
+// tables.
+std::vector<unsigned> UnitsOf(const inisections::profile::codepage::CodePage& page,
+                              const std::string& name) {
   namespace cp = inisections::profile::codepage;
-  std::string key;
-  const auto add = [&](unsigned unit) {
-    const auto row = folds.find(unit);
-    if (row == folds.end()) {
-      key += std::to_string(unit) + ".";
-      return;
-    }
-    for (unsigned part : row->second) key += std::to_string(part) + ".";
-  };
+  std::vector<unsigned> units;
   const auto* s = reinterpret_cast<const unsigned char*>(name.data());
   for (std::size_t i = 0; i < name.size(); ++i) {
     if (cp::IsLead(page, s[i]) && i + 1 < name.size() &&
         cp::DecodePair(page, s[i], s[i + 1]) != cp::kAlone) {
-      add(cp::DecodePair(page, s[i], s[i + 1]));
+      units.push_back(cp::DecodePair(page, s[i], s[i + 1]));
       ++i;
     } else {
-      add(cp::DecodeSingle(page, s[i]));
+      units.push_back(cp::DecodeSingle(page, s[i]));
     }
   }
-  return key;
+  return units;
+}
+
+// The record of marks named by INISECTIONS_CONTEXT_MARKS, or none.
+ContextMarks ContextMarksAsked() {
+  ContextMarks marks;
+  const char* path = std::getenv("INISECTIONS_CONTEXT_MARKS");
+  std::string error;
+  if (path != nullptr && !ParseContextMarks(ReadFileBytes(path), marks, error))
+    ADD_FAILURE() << error;
+  return marks;
 }
 
 // In a double-byte code page, random names of its characters (those the
 // table lists, their rows' units, ASCII letters, any pair, a lead byte
-// alone) are grouped as the table of units groups them.
+// alone) are grouped as the table of units groups them: each name read
+// through the code page's tables (checked against the service by
+// code_page_fixture), each unit replaced by its row, and the marks among
+// them weighed as the code page's record of marks says.
 TEST(PortableNameComparison, DoubleByteNamesFoldAsTheUnitTable) {
   const char* path = std::getenv("INISECTIONS_UNIT_FOLD_TABLE");
   if (path == nullptr) GTEST_SKIP() << "not a double-byte code page";
@@ -233,9 +239,92 @@ TEST(PortableNameComparison, DoubleByteNamesFoldAsTheUnitTable) {
     if (i % 5 == 0) name += static_cast<char>(0x81 + random() % 0x1F);  // a lead byte alone
     if (!Utf8Locale() || !HoldsUtf8Character(name)) names.push_back(name);
   }
-  const auto folded = [&](const std::string& name) { return FoldedUnits(*page, folds, name); };
+  const ContextMarks marks = ContextMarksAsked();
+  const auto folded = [&](const std::string& name) {
+    return ContextKey(folds, marks, UnitsOf(*page, name));
+  };
   EXPECT_EQ(ReportLines(GroupingDifferences(names, folded, Key, kMaxReports)), "");
   EXPECT_EQ(ReportLines(ComparisonDifferences(names, Key, Equal, kMaxReports)), "");
+}
+
+// In a double-byte code page, random names of its marks among the
+// characters its record of marks lists, kana, letters and symbols, and each
+// mark after each of those, are grouped as the record's rule groups them
+// (the rule the Win32 program dbcs_name_fold_fixture holds to the service).
+TEST(PortableNameComparison, DoubleByteMarksWeighAsTheRecord) {
+  const char* path = std::getenv("INISECTIONS_CONTEXT_MARKS");
+  const char* unitPath = std::getenv("INISECTIONS_UNIT_FOLD_TABLE");
+  if (path == nullptr || unitPath == nullptr) GTEST_SKIP() << "not a double-byte code page";
+  namespace cp = inisections::profile::codepage;
+  const cp::CodePage* page = cp::Find(GetACP());
+  ASSERT_NE(page, nullptr);
+  const auto folds = ParseUnitFolds(ReadFileBytes(unitPath));
+  const ContextMarks marks = ContextMarksAsked();
+  const auto bytesOf = [&](unsigned unit) -> std::string {
+    if (!cp::EncodesExactly(*page, static_cast<char16_t>(unit))) return "";
+    const unsigned bytes = cp::Encode(*page, static_cast<char16_t>(unit));
+    return bytes > 0xFF
+               ? std::string{static_cast<char>(bytes >> 8), static_cast<char>(bytes & 0xFF)}
+               : std::string(1, static_cast<char>(bytes));
+  };
+  std::vector<std::string> markBytes, others;
+  for (const auto& [unit, adds] : marks.accents) markBytes.push_back(bytesOf(unit));
+  for (const auto& [unit, repeat] : marks.repeats) markBytes.push_back(bytesOf(unit));
+  if (markBytes.empty()) GTEST_SKIP() << "no marks in this code page";
+  std::set<unsigned> chosen = {'A', 'a', 'z', '1', '-', '\'', '_', 0x4E00, 0x4E2D, 0x65E5};
+  for (const auto& [unit, following] : marks.after) chosen.insert(unit);
+  for (const auto& [unit, d] : marks.diacritics) chosen.insert(unit);
+  for (const auto& [unit, row] : folds)
+    if (row.size() != 1) chosen.insert(unit);
+  std::size_t bare = 0;
+  for (unsigned unit : marks.bare)
+    if (bare++ % 97 == 0) chosen.insert(unit);
+  for (unsigned unit : chosen)
+    if (!bytesOf(unit).empty()) others.push_back(bytesOf(unit));
+  std::vector<std::string> names;
+  for (const std::string& other : others)
+    for (const std::string& mark : markBytes) names.push_back(other + mark);
+  std::mt19937 random(20261224);
+  for (int i = 0; i < 20000; ++i) {
+    std::string name;
+    const int length = 2 + static_cast<int>(random() % 5);
+    for (int k = 0; k < length; ++k)
+      name += random() % 8 < 3 ? markBytes[random() % markBytes.size()]
+                               : others[random() % others.size()];
+    names.push_back(name);
+  }
+  std::vector<std::string> compared;
+  for (const std::string& name : names)
+    if (!Utf8Locale() || !HoldsUtf8Character(name)) compared.push_back(name);
+  const auto rule = [&](const std::string& name) {
+    return ContextKey(folds, marks, UnitsOf(*page, name));
+  };
+  EXPECT_EQ(ReportLines(GroupingDifferences(compared, rule, Key, kMaxReports)), "");
+  EXPECT_EQ(ReportLines(ComparisonDifferences(compared, Key, Equal, kMaxReports)), "");
+}
+
+// Under a UTF-8 locale of code page 932 a UTF-8 character is compared as
+// one character: a repeat mark after it weighs as that character, an accent
+// after it adds to it, and the soft hyphen is passed over as if absent.
+TEST(PortableNameComparison, Utf8CharactersBesideDoubleByteMarks) {
+  if (!Utf8Locale() || GetACP() != 932) GTEST_SKIP() << "rows for a UTF-8 locale of code page 932";
+  const struct {
+    const char* name;
+    std::string a, b;
+    bool equal;
+  } kCases[] = {
+      {"MarkRepeatsCharacter", "\xC3\xA9\x81\x5B", "\xC3\xA9\xC3\xA9", true},
+      {"MarkRepeatsCharacterNotItsCase", "\xC3\xA9\x81\x5B", "\xC3\xA9\xC3\x89", true},
+      {"MarkAfterCharacterIsNoLoneMark", "\xC3\xA9\x81\x5B", "\xC3\xA9\x81\x5B\x81\x5B", false},
+      {"SoftHyphenPassedOver", "x\xC2\xAD\x81\x5B", "xx", true},
+      {"SoftHyphenIsNoCharacterToRepeat", "\xC2\xAD\x81\x5B", "\x81\x5B", true},
+      {"AccentAfterCharacterAddsToIt", "\xC3\xA9\x81\x4A", "\x81\x4A\xC3\xA9", false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Equal(c.a, c.b), c.equal);
+    EXPECT_EQ(Key(c.a) == Key(c.b), c.equal);
+  }
 }
 
 // Under UTF-8 the characters fold as characters, the bytes that are not

@@ -96,6 +96,11 @@ LEADS = {932: set(range(0x81, 0xA0)) | set(range(0xE0, 0xFD)), 936: set(range(0x
 # fullwidth Latin, Greek and Cyrillic, and the square units that are
 # letters too.
 DOUBLE_BYTE_LETTERS = "ＡａＺｚＭｍΑαΣσωΩАаЯяЁё㎜㎝㎏"
+# Marks whose weight depends on what stands before them (sound, iteration
+# and prolonged sound marks, the modifier low macron), and characters they
+# meet: kana with and without the voiced mark, a hanzi, a digit, a symbol.
+DOUBLE_BYTE_MARKS = "ー―ｰゝゞヽヾ々゛゜ﾞﾟˍ"
+DOUBLE_BYTE_MARKED = "カガかがｶホボ℃中１・"
 
 
 class CodePage:
@@ -108,6 +113,7 @@ class CodePage:
         self.leads = LEADS.get(number, set())
         self.swap = {}
         self.names = []
+        self.marks = []
         if self.codec is None:
             return
         if self.leads:
@@ -181,6 +187,9 @@ class CodePage:
             if other is not None and other != letter:
                 self.swap[letter] = other
         self.names += [b"mm", b"MM", b"cm", b"kg"]
+        self.marks = [c for c in map(self.encoded, DOUBLE_BYTE_MARKS) if c is not None]
+        self.names += self.marks
+        self.names += [c for c in map(self.encoded, DOUBLE_BYTE_MARKED) if c is not None]
         # Characters whose second byte is an ASCII letter or the syntax of
         # a line, with the lead byte alone and the pair's neighbours.
         for lead in sorted(self.leads)[::16]:
@@ -286,7 +295,15 @@ class RandomFile:
             self.tags.add("odd-utf16")
 
     def pool(self, count):
-        return [self.name() for _ in range(count)]
+        names = [self.name() for _ in range(count)]
+        # A mark that weighs by what stands before it, after a name and
+        # before it, and that name twice, as a repeat mark weighs after most
+        # characters.
+        if CODE_PAGE.marks and names and self.rng.random() < 0.5:
+            before = self.rng.choice(CODE_PAGE.names + [b"A", b"1", b"-"])
+            mark = self.rng.choice(CODE_PAGE.marks)
+            names += [before + mark, mark + before, before + before]
+        return names
 
     def name(self):
         r = self.rng.random()
