@@ -332,10 +332,12 @@ def names_in(data):
     return names
 
 
-def classify(request, tags, wine, native, folder_length, file_names=()):
+def classify(request, tags, wine, native, folder_length, file_names=(), plain=None):
     """The class of one difference, or "unclassified". folder_length: the
     length of the campaign folder's name as the DLL is given it; file_names:
-    the names in the file asked about."""
+    the names in the file asked about; plain: the portable answer with the
+    code page's comparison alone, without the UTF-8 locale's (None where the
+    run's locale is no UTF-8 one)."""
     if "odd-utf16" in tags:
         return "odd-length-utf16"
     if isinstance(native, tuple):
@@ -371,7 +373,11 @@ def classify(request, tags, wine, native, folder_length, file_names=()):
         # the name with the character may be one that no answer lists.
         folded = {fold(n) for n in high}
         high += [n for n in file_names if has_high_bytes(n) and fold(n) in folded]
-        if any(has_utf8_character(n) for n in high):
+        # The names that make the difference may be none that this answer
+        # or the file's lines show as such (ｰﾟ equals ﾟｰ in 932, and "\xdf\xb0"
+        # is a UTF-8 character): the portable answer without the UTF-8 rule
+        # tells.
+        if any(has_utf8_character(n) for n in high) or (plain is not None and plain == wine):
             classes.append("utf8-names")
         elif any(has_context_mark(n) for n in high):
             classes.append("context-marks")
@@ -465,12 +471,28 @@ def main():
             run_side, [args.native_runner, args.so], folder + "/", request_file,
             os.path.join(work, "native-answers.txt"), len(requests), native_env)
         wine_answers, native_answers = wine_side.result(), native_side.result()
+    plain_answers = {}
+    if is_utf8_locale(args.locale) and any(
+            wine_answers.get(i) != native_answers.get(i) for i in range(len(requests))):
+        # The same code page, separator and locale tables, but the C
+        # library's character type C: the portable build then compares every
+        # byte as the code page does, as the DLL does.
+        plain_env = {k: v for k, v in os.environ.items() if k not in ("LC_ALL", "LANG")}
+        plain_env.update(LC_CTYPE="C", LC_MESSAGES=args.locale,
+                         INISECTIONS_CODEPAGE=str(args.code_page))
+        plain_answers = run_side([args.native_runner, args.so], folder + "/", request_file,
+                                 os.path.join(work, "plain-answers.txt"), len(requests),
+                                 plain_env)
     return report(args, seed, commit, known, work, file_count, requests, owners, wine_answers,
-                  native_answers, started)
+                  native_answers, started, plain_answers)
+
+
+def is_utf8_locale(name):
+    return name.lower().replace("-", "").endswith(".utf8")
 
 
 def report(args, seed, commit, known, work, file_count, requests, owners, wine_answers,
-           native_answers, started):
+           native_answers, started, plain_answers=None):
     global SEPARATOR
     SEPARATOR = separator_of(requests, wine_answers)
     by_class = {}
@@ -491,7 +513,8 @@ def report(args, seed, commit, known, work, file_count, requests, owners, wine_a
             else:
                 name = classify(request, owners[index], wine, native,
                                 len(wine_path(os.path.join(work, "files"))) + 1,
-                                file_names(os.path.join(work, "files"), request))
+                                file_names(os.path.join(work, "files"), request),
+                                (plain_answers or {}).get(index))
             by_class.setdefault(name, []).append(index)
             log.write("%d %s %s\n  wine:   %s\n  native: %s\n" % (
                 index, name, request.line()[:200], show(wine), show(native)))

@@ -99,13 +99,22 @@ class ClassifyTest(unittest.TestCase):
              listing(b"AA=2", b"A\x81\x49=1"), "unclassified"),
             ("fullwidth letter", listing(b"\x82\x81=1"), listing(b"\x82\x60=2", b"\x82\x81=1"),
              "unclassified"),
+            # Halfwidth \xb0\xdf (a prolonged sound mark, then a sound mark)
+            # equals \xdf\xb0 in 932, which a UTF-8 locale reads as U+07F0;
+            # a later \xdf\xb0="" deletes the first line on Windows only. The
+            # portable answer without the UTF-8 rule tells the two apart.
+            ("marks that the UTF-8 rule alone parts", listing(b"\xdf\xdf=v"),
+             listing(b"\xb0\xdf=a=b", b"\xdf\xdf=v"), "utf8-names", listing(b"\xdf\xdf=v")),
+            ("marks parted without the UTF-8 rule too", listing(b"\xdf\xdf=v"),
+             listing(b"\xb0\xdf=a=b", b"\xdf\xdf=v"), "context-marks",
+             listing(b"\xb0\xdf=a=b", b"\xdf\xdf=v")),
         ]
         generate.use_code_page(932)
         try:
-            for name, wine, native, expected in rows:
+            for name, wine, native, expected, *plain in rows:
                 with self.subTest(name):
-                    self.assertEqual(classify(values(b"s"), set(), wine, native, FOLDER),
-                                     expected)
+                    self.assertEqual(classify(values(b"s"), set(), wine, native, FOLDER, (),
+                                              *plain), expected)
         finally:
             generate.use_code_page(1252)
 
