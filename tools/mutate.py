@@ -466,7 +466,13 @@ class Build:
         """True if the tests pass."""
         command = ["ctest", "--test-dir", self.dir, "-j", str(self.jobs), "--stop-on-failure",
                    "-E", self.exclude]
-        limit = self.test_timeout * 2 + 60
+        # Each test keeps its own limit; the suite's is twice its time as it
+        # is, since the Windows tests take turns on one locale and so a suite
+        # of many short tests can outlast any one test's limit.
+        if self.baseline_seconds is None:
+            limit = 4 * 3600
+        else:
+            limit = max(self.test_timeout * 2 + 60, int(self.baseline_seconds * 2) + 60)
         return run(command, self.root, self.log, limit) == 0
 
     def baseline(self):
