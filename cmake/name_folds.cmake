@@ -76,8 +76,8 @@ endfunction()
 # letter and the marks after it (platform/cp<N>_name_weights.txt, written by
 # name_weight_fixture): each byte's spelling, as a fold table's rows, into
 # <output>_folds.inc; its accents, {mark, count, {weights}} in byte order,
-# into <output>_accents.inc; and the pairs the locale weighs as one letter,
-# in byte order, into <output>_pairs.inc.
+# into <output>_accents.inc; and the pairs (and triples) the locale weighs
+# as one letter, in byte order, into <output>_pairs.inc.
 function(generate_name_weights table output)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${table})
   file(STRINGS ${table} rows REGEX "^[0-9A-F]")
@@ -88,7 +88,7 @@ function(generate_name_weights table output)
   set(expected 1)
   set(last_pair "")
   foreach(row IN LISTS rows)
-    if(NOT row MATCHES "^(${hex}|${hex}${hex}) (-|@${hex}${hex}|${hex}|${hex}${hex}) (-|\\+${hex}|${hex}|${hex}${hex})$")
+    if(NOT row MATCHES "^(${hex}|${hex}${hex}|${hex}${hex}${hex}) (-|@${hex}${hex}|@${hex}${hex}${hex}|${hex}|${hex}${hex}|${hex}${hex}${hex}) (-|\\+${hex}|${hex}|${hex}${hex})$")
       message(FATAL_ERROR "${table}: not a row: ${row}")
     endif()
     set(bytes "${CMAKE_MATCH_1}")
@@ -129,10 +129,9 @@ function(generate_name_weights table output)
         message(FATAL_ERROR "${table}: pair ${bytes} out of order")
       endif()
       set(last_pair "${bytes}")
-      string(SUBSTRING "${bytes}" 0 2 first)
-      string(SUBSTRING "${bytes}" 2 2 second)
+      string(REGEX REPLACE "(${hex})" "0x\\1," pair_bytes "${bytes}")
       string(APPEND pairs
-        "    {{0x${first}, 0x${second}}, \"${spelling}\", ${letter}, {${mark}, ${count}, {${weights}}}},\n")
+        "    {{${pair_bytes}}, \"${spelling}\", ${letter}, {${mark}, ${count}, {${weights}}}},\n")
     endif()
   endforeach()
   if(NOT expected EQUAL 256)

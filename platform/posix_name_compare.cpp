@@ -100,13 +100,15 @@ struct ByteAccents {
   unsigned char weights[2];
 };
 // Two bytes the locale weighs as one letter (a Thai vowel and the consonant
-// after it, a Vietnamese vowel and its tone mark, Vietnamese "ch"): spelled
-// as the rows of spelling's bytes or, for a letter no byte is, as that pair.
+// after it, a Vietnamese vowel and its tone mark, Vietnamese "ch"), or three
+// (Hungarian "dzs"; the third byte is zero for a pair): spelled as the rows
+// of spelling's bytes or, for a letter no byte is, as those it names.
 struct AccentPair {
-  unsigned char bytes[2];
-  char spelling[3];
+  unsigned char bytes[3];
+  char spelling[4];
   bool letter;
   ByteAccents accents;
+  std::size_t length() const { return bytes[2] != 0 ? 3 : 2; }
 };
 using AccentRows = ByteAccents[256];
 constexpr AccentRows kCp874Accents = {
@@ -156,7 +158,8 @@ constexpr Accents accents(const AccentRows& bytes, const AccentPair (&pairs)[N])
 
 // A Windows locale whose rules part from its code page's table: Czech,
 // Slovak, Croatian, Serbian and Albanian, Danish, Norwegian and Welsh weigh
-// two ASCII letters as one ("ch", "aa", "lj"), as name_weight_fixture
+// two ASCII letters as one ("ch", "aa", "lj"), Hungarian two or three ("cs",
+// "dzs"), as name_weight_fixture
 // derives them (platform/<locale>_name_weights.txt).
 struct LocaleWeights {
   const char* name;  // as WindowsLocaleName spells it
@@ -302,8 +305,10 @@ constexpr char kCodePageMark = '\xFF';
 // followed by its bits six at a time, each with the high bit set: no key
 // byte is zero, and no such run is UTF-8 or a code-page byte's mark.
 constexpr char kUnitMark = '\xFE';
-// Marks a pair that is a letter no byte is, followed by its two bytes.
+// Marks a letter no byte is, followed by the two bytes that name it; and
+// one named by three.
 constexpr char kPairMark = '\xFC';
+constexpr char kTripleMark = '\xFB';
 // Marks the end of a key's letters where accents follow, each as two bytes
 // with the high bit set.
 constexpr char kAccentMark = '\xFD';
@@ -595,25 +600,34 @@ void addAccents(std::string& sum, const ByteAccents& accents) {
   sum.append(reinterpret_cast<const char*>(accents.weights), accents.count);
 }
 
+// The triple at s, else the pair.
 const AccentPair* pairAt(const unsigned char* s, std::size_t n, const CtypeLocale& locale) {
   if (n < 2 || !locale.startsPair[s[0]]) return nullptr;
   // A valid UTF-8 character after the first byte is a character of its own.
   char32_t c;
   if (locale.utf8 && s[1] >= 0x80 && decodeUtf8(s + 1, n - 1, c) != 0) return nullptr;
+  const bool third = n >= 3 && !(locale.utf8 && s[2] >= 0x80 && decodeUtf8(s + 2, n - 2, c) != 0);
+  // The pair comes before the triples it begins, in byte order.
   const AccentPair* pair =
       std::lower_bound(locale.accents.pairs, locale.accents.pairsEnd, s,
                        [](const AccentPair& p, const unsigned char* b) {
                          return p.bytes[0] != b[0] ? p.bytes[0] < b[0] : p.bytes[1] < b[1];
                        });
-  if (pair == locale.accents.pairsEnd || pair->bytes[0] != s[0] || pair->bytes[1] != s[1])
-    return nullptr;
-  return pair;
+  const AccentPair* found = nullptr;
+  for (; pair != locale.accents.pairsEnd && pair->bytes[0] == s[0] && pair->bytes[1] == s[1];
+       ++pair) {
+    if (pair->bytes[2] == 0)
+      found = pair;
+    else if (third && pair->bytes[2] == s[2])
+      return pair;
+  }
+  return found;
 }
 
 // The key in a code page with accents: the letters, read left to right (a
-// pair where one starts), then the accents, each mark's added to the one
-// before it, those of 2 and below at the end left out, as the service's sort
-// key leaves them out.
+// triple or a pair where one starts), then the accents, each mark's added
+// to the one before it, those of 2 and below at the end left out, as the
+// service's sort key leaves them out.
 std::string accentedKey(const unsigned char* s, std::size_t n, const CtypeLocale& locale) {
   std::string key;
   std::string accents;
@@ -628,13 +642,14 @@ std::string accentedKey(const unsigned char* s, std::size_t n, const CtypeLocale
     }
     if (const AccentPair* pair = pairAt(s + i, n - i, locale)) {
       if (pair->letter) {
-        key += kPairMark;
-        key.append(pair->spelling, 2);
+        const std::size_t size = std::strlen(pair->spelling);
+        key += size == 3 ? kTripleMark : kPairMark;
+        key.append(pair->spelling, size);
       } else {
         appendSpelling(key, pair->spelling, locale);
       }
       addAccents(accents, pair->accents);
-      i += 2;
+      i += pair->length();
       continue;
     }
     if (s[i] < 0x80)

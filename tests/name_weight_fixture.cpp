@@ -14,12 +14,15 @@
 // accent before it. Both modes derive the table from those keys: each
 // byte's spelling from its key with accents set aside (NORM_IGNORENONSPACE
 // as well), its accents from the keys of names that set it between a
-// letter and a known accent, and the pairs the locale weighs as one letter
+// letter and a known accent, the pairs the locale weighs as one letter
 // from pairs whose key differs from the same two bytes with a hyphen between
-// them. Both check the table's rule against the service on every one- and
-// two-byte name, on three-byte names near the bytes that are more than a
-// letter, on runs of marks and on random names; check also fails when TABLE
-// differs from what the service answers now.
+// them, and likewise the triples that begin or end with such a pair. Both
+// check the table's rule against the service on every one- and two-byte
+// name, on three-byte names near the bytes that are more than a letter, on
+// runs of marks, on runs of the letters of a table with triples and on
+// random names; check also fails when TABLE differs from what the service
+// answers now.
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <map>
@@ -157,6 +160,29 @@ WeightTable DeriveTable(Deriving& d) {
   }
   std::map<std::string, bool> isPair;
   for (const std::string& pair : pairs) isPair[pair] = true;
+  // Three bytes the locale weighs as one letter (Hungarian "dzs"), looked
+  // for where a pair is their first two bytes or their last: those whose
+  // letters, accents aside, differ from both with a hyphen after the first
+  // byte or after the second. (A hyphen parts a Thai mark from the accent
+  // before it, so the accents would tell a pair and a mark from a triple.)
+  const auto lettersAlone = [](const std::string& name) {
+    return LevelsOf(ServiceKey(name)).level[0];
+  };
+  std::vector<std::string> triples;
+  for (const std::string& pair : pairs) {
+    for (int c = 1; c < 256; ++c) {
+      if (ignored[c]) continue;
+      const char third = static_cast<char>(c);
+      for (const std::string& bytes : {pair + third, third + pair}) {
+        const std::string letters = lettersAlone(bytes);
+        if (letters != lettersAlone(bytes.substr(0, 1) + '-' + bytes.substr(1)) &&
+            letters != lettersAlone(bytes.substr(0, 2) + '-' + bytes.substr(2)))
+          triples.push_back(bytes);
+      }
+    }
+  }
+  std::sort(triples.begin(), triples.end());
+  triples.erase(std::unique(triples.begin(), triples.end()), triples.end());
 
   // Spellings, with accents set aside: the lowest two bytes of the same key
   // (a ligature is the letters it joins), else the lowest byte, as the fold
@@ -195,6 +221,9 @@ WeightTable DeriveTable(Deriving& d) {
     table.accents[c] = ignored[c] ? Accents() : AccentsOf(byte, d, known);
     if (!known && d.failure.empty()) d.failure = "no accents known for byte " + HexName(byte);
   }
+  // In byte order, the triples after the pairs they begin with.
+  for (std::string& triple : triples) pairs.push_back(std::move(triple));
+  std::sort(pairs.begin(), pairs.end());
   std::map<std::string, std::string> letters;  // a pair's key -> its lowest pair
   for (const std::string& bytes : pairs) {
     WeightedPair pair;
@@ -251,11 +280,12 @@ int main(int argc, char** argv) {
   }
   std::vector<std::string> names = NamesToCompare(WeightedBytes(service));
   for (std::string& name : MarkRuns(service)) names.push_back(std::move(name));
+  for (std::string& name : LetterRuns(service)) names.push_back(std::move(name));
   const auto weighted = [&service](const std::string& name) { return WeightedName(service, name); };
   ok &= Report("table rule", GroupingDifferences(names, weighted, ServiceKey, kMaxReports));
   ok &=
       Report("CompareStringA", ComparisonDifferences(names, ServiceKey, ServiceEqual, kMaxReports));
-  std::printf("%zu names compared, %zu pairs: %s\n", names.size(), service.pairs.size(),
+  std::printf("%zu names compared, %zu pairs and triples: %s\n", names.size(), service.pairs.size(),
               ok ? "the table holds" : "FAILED");
   return ok ? 0 : 1;
 }

@@ -111,8 +111,9 @@ TEST(PortableNameComparison, FoldsAsTheServiceTable) {
 }
 
 // In a code page with accents (platform/cp<N>_name_weights.txt), the same
-// names, runs of each mark up to where their sum passes 255, and names
-// around each pair: grouped as the table's rule groups them.
+// names, runs of each mark up to where their sum passes 255, runs of the
+// letters of a table with triples, and names around each pair: grouped as
+// the table's rule groups them.
 TEST(PortableNameComparison, WeighsAsTheServiceTable) {
   const char* path = std::getenv("INISECTIONS_WEIGHT_TABLE");
   if (path == nullptr) GTEST_SKIP() << "not a code page with accents";
@@ -121,6 +122,7 @@ TEST(PortableNameComparison, WeighsAsTheServiceTable) {
   ASSERT_TRUE(ParseWeightTable(ReadFileBytes(path), table, error)) << error;
   std::vector<std::string> names = NamesToCompare(WeightedBytes(table));
   for (std::string& name : MarkRuns(table)) names.push_back(std::move(name));
+  for (std::string& name : LetterRuns(table)) names.push_back(std::move(name));
   // Every pair, alone, after a letter, before a mark and split by a hyphen.
   for (const WeightedPair& pair : table.pairs) {
     for (const std::string& name :
@@ -135,12 +137,13 @@ TEST(PortableNameComparison, WeighsAsTheServiceTable) {
   const auto weighted = [&table](const std::string& name) { return WeightedName(table, name); };
   EXPECT_EQ(ReportLines(GroupingDifferences(kept, weighted, Key, kMaxReports)), "");
   EXPECT_EQ(ReportLines(ComparisonDifferences(kept, Key, Equal, kMaxReports)), "");
-  // A name ends where its length says: the byte after its first byte, which
-  // would make a pair with it, is not the name's.
+  // A name ends where its length says: the bytes after it, which would make
+  // a pair or a triple with it, are not the name's.
   for (const WeightedPair& pair : table.pairs) {
     SCOPED_TRACE(HexName(pair.bytes));
-    EXPECT_EQ(Key(std::string(std::string_view(pair.bytes).substr(0, 1))),
-              inisections::NameKey(std::string_view(pair.bytes).substr(0, 1)));
+    for (std::size_t length = 1; length < pair.bytes.size(); ++length)
+      EXPECT_EQ(Key(std::string(std::string_view(pair.bytes).substr(0, length))),
+                inisections::NameKey(std::string_view(pair.bytes).substr(0, length)));
   }
   if (utf8) {
     // U+00AD is ignored as a character here too.

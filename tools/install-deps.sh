@@ -36,7 +36,7 @@ fi
 # for each code page whose name comparison or reading the tests hold to the
 # service, and the locales with letter pairs of their own.
 for locale in de_DE pl_PL ru_RU el_GR tr_TR lt_LT th_TH ja_JP zh_CN ko_KR zh_TW he_IL ar_SA vi_VN en_US \
-    cs_CZ sk_SK hr_HR sq_AL da_DK nb_NO cy_GB; do
+    cs_CZ sk_SK hr_HR sq_AL da_DK nb_NO cy_GB hu_HU; do
   if ! locale -a 2>/dev/null | grep -qi "^${locale}\.utf-\?8$"; then
     if [ "$(id -u)" -eq 0 ]; then
       localedef -i "$locale" -f UTF-8 "$locale.UTF-8" || echo "note: could not make $locale.UTF-8" >&2

@@ -119,6 +119,22 @@ inline const std::vector<CodePageLetters>& CodePageLetterRows() {
       {"Cp1252NorwegianSmallACapitalA", 1252, "aA", "aa", false, "nb-no"},
       {"Cp1252WelshLlOneLetter", 1252, "LL", "ll", true, "cy-gb"},
       {"Cp1252WelshSmallLCapitalL", 1252, "lL", "LL", false, "cy-gb"},
+      // Hungarian weighs "dzs" as one letter as well, read before "dz", in
+      // the same cases; where the case parts it, "dz" or "zs" may still be
+      // one. Wine does not weigh a doubled "ccs" as "cscs".
+      {"Cp1250HungarianCsOneLetter", 1250, "Cs", "CS", true, "hu-hu"},
+      {"Cp1250HungarianSmallCCapitalS", 1250, "cS", "CS", false, "hu-hu"},
+      {"Cp1250HungarianDzsOneLetter", 1250, "dzs", "DZS", true, "hu-hu"},
+      {"Cp1250HungarianDzsTitleCase", 1250, "Dzs", "dzs", true, "hu-hu"},
+      {"Cp1250HungarianDZsIsNotDzs", 1250, "DZs", "DZS", false, "hu-hu"},
+      {"Cp1250HungarianDZsIsDzAndS", 1250, "DZs", "dzS", true, "hu-hu"},
+      {"Cp1250HungarianDZsIsDAndZs", 1250, "dZs", "dZS", true, "hu-hu"},
+      {"Cp1250HungarianSmallDCapitalZs", 1250, "dZs", "dzs", false, "hu-hu"},
+      {"Cp1250HungarianDzsBeforeZ", 1250, "dzsz", "DZSZ", true, "hu-hu"},
+      {"Cp1250HungarianDzBeforeSz", 1250, "dzsz", "dzSZ", false, "hu-hu"},
+      {"Cp1250HungarianDAndDzs", 1250, "ddzs", "DDZS", true, "hu-hu"},
+      {"Cp1250HungarianCsAndSz", 1250, "cssz", "CSSZ", true, "hu-hu"},
+      {"Cp1250HungarianDoubledCsIsNotTwo", 1250, "ccs", "cscs", false, "hu-hu"},
   };
   return rows;
 }

@@ -59,11 +59,14 @@ void addAccents(const Accents& accents, std::vector<std::uint8_t>& sum) {
   sum.insert(sum.end(), accents.weights.begin(), accents.weights.end());
 }
 
+// The longest entry that starts at i: three bytes before two.
 const WeightedPair* pairAt(const WeightTable& table, std::string_view name, std::size_t i) {
-  if (i + 1 >= name.size()) return nullptr;
-  for (const WeightedPair& pair : table.pairs)
-    if (pair.bytes == name.substr(i, 2)) return &pair;
-  return nullptr;
+  const WeightedPair* found = nullptr;
+  for (const WeightedPair& pair : table.pairs) {
+    if (name.substr(i, pair.bytes.size()) != pair.bytes) continue;
+    if (found == nullptr || pair.bytes.size() > found->bytes.size()) found = &pair;
+  }
+  return found;
 }
 
 }  // namespace
@@ -85,7 +88,7 @@ bool ParseWeightTable(std::string_view text, WeightTable& table, std::string& er
       error = "line " + std::to_string(number) + " is not a row: " + line;
       return false;
     };
-    if (!parseBytes(bytesHex, bytes) || bytes.empty() || bytes.size() > 2 || !rest.empty())
+    if (!parseBytes(bytesHex, bytes) || bytes.empty() || bytes.size() > 3 || !rest.empty())
       return bad();
     Accents accents;
     if (!parseAccents(accentsText, accents)) return bad();
@@ -101,8 +104,10 @@ bool ParseWeightTable(std::string_view text, WeightTable& table, std::string& er
     pair.bytes = bytes;
     pair.accents = accents;
     if (!spellingHex.empty() && spellingHex[0] == '@') {
-      if (!parseBytes(spellingHex.substr(1), pair.letter) || pair.letter.size() != 2) return bad();
-    } else if (!parseBytes(spellingHex, pair.spelling) || pair.spelling.size() > 2) {
+      if (!parseBytes(spellingHex.substr(1), pair.letter) || pair.letter.size() < 2 ||
+          pair.letter.size() > 3)
+        return bad();
+    } else if (!parseBytes(spellingHex, pair.spelling) || pair.spelling.size() > 3) {
       return bad();
     }
     if (!table.pairs.empty() && table.pairs.back().bytes >= bytes) {
@@ -141,6 +146,13 @@ std::string FormatWeightTable(const WeightTable& table, unsigned codePage,
       "# Two names are equal exactly when the bytes that stand for them, read\n"
       "# left to right (a pair where one starts), spell the same, and so do\n"
       "# their accents, leaving out those of 2 and below at the end.\n";
+  for (const WeightedPair& pair : table.pairs) {
+    if (pair.bytes.size() != 3) continue;
+    text +=
+        "# A row of three bytes is a letter as a pair's row is; where one\n"
+        "# starts, it is read before a pair.\n";
+    break;
+  }
   for (int c = 1; c < 256; ++c) {
     text += HexName(std::string(1, static_cast<char>(c))) + " " + HexName(table.rows[c]) + " " +
             formatAccents(table.accents[c]) + "\n";
@@ -158,11 +170,12 @@ std::string WeightedName(const WeightTable& table, std::string_view name) {
   std::vector<std::uint8_t> accents;
   for (std::size_t i = 0; i < name.size();) {
     if (const WeightedPair* pair = pairAt(table, name, i)) {
-      // No row holds a zero byte: a pair's own letter meets no spelling.
+      // No row holds a zero byte: a pair's own letter meets no spelling,
+      // nor a letter that another begins.
       spelled += pair->letter.empty() ? FoldedName(table.rows, pair->spelling)
-                                      : std::string(1, '\0') + pair->letter;
+                                      : std::string(1, '\0') + pair->letter + '\0';
       addAccents(pair->accents, accents);
-      i += 2;
+      i += pair->bytes.size();
       continue;
     }
     const auto c = static_cast<unsigned char>(name[i]);
@@ -208,5 +221,29 @@ std::vector<std::string> MarkRuns(const WeightTable& table) {
         names.push_back(start + std::string(count, static_cast<char>(c)));
     }
   }
+  return names;
+}
+
+std::vector<std::string> LetterRuns(const WeightTable& table) {
+  std::set<char> inPairs, inTriples;
+  for (const WeightedPair& pair : table.pairs)
+    for (char b : pair.bytes) (pair.bytes.size() == 3 ? inTriples : inPairs).insert(b);
+  std::vector<std::string> names;
+  if (inTriples.empty()) return names;
+  for (char b : inTriples) inPairs.insert(b);
+  const auto runs = [&names](const std::set<char>& set, std::size_t length) {
+    const std::string bytes(set.begin(), set.end());
+    std::vector<std::size_t> at(length, 0);
+    while (true) {
+      std::string name;
+      for (std::size_t i : at) name += bytes[i];
+      names.push_back(name);
+      std::size_t k = 0;
+      while (k < length && ++at[k] == bytes.size()) at[k++] = 0;
+      if (k == length) return;
+    }
+  };
+  runs(inPairs, 4);
+  runs(inTriples, 5);
   return names;
 }

@@ -24,9 +24,10 @@ struct Accents {
 };
 
 // Two bytes the locale weighs as one letter: Thai's vowels written before
-// their consonant, a Vietnamese vowel and the tone mark after it.
+// their consonant, a Vietnamese vowel and the tone mark after it; or three,
+// as Hungarian "dzs".
 struct WeightedPair {
-  std::string bytes;  // the two bytes
+  std::string bytes;  // the two or three bytes
   // What stands for the pair with its accents set aside: bytes that are
   // rows of their own, or, when letter is set, the pair named there, a
   // letter that no byte is.
@@ -47,11 +48,10 @@ bool ParseWeightTable(std::string_view text, WeightTable& table, std::string& er
 std::string FormatWeightTable(const WeightTable& table, unsigned codePage,
                               const std::string& localeName);
 
-// The record's rule: the name read left to right, a pair of the table where
-// one starts, else a byte; the spelling of each joined, then the accents,
-// each mark's weight added (modulo 256) to the accent before it, and the
-// accents of 2 and below at the end left out. Two names are equal exactly
-// when both agree.
+// The record's rule: the name read left to right, a row of three bytes of
+// the table where one starts, else a pair, else a byte; the spelling of each joined, then the
+// accents, each mark's weight added (modulo 256) to the accent before it, and the accents of 2 and
+// below at the end left out. Two names are equal exactly when both agree.
 std::string WeightedName(const WeightTable& table, std::string_view name);
 
 // The bytes near which names differ from a change of letter case: marks,
@@ -62,3 +62,8 @@ std::string WeightedBytes(const WeightTable& table);
 // Names of each mark repeated up to 300 times, alone and after a letter,
 // where its weights' sum passes 255 and starts again.
 std::vector<std::string> MarkRuns(const WeightTable& table);
+
+// Where the table has letters of three bytes: every name of four bytes of
+// those of its pairs and triples, and of five of its triples', where
+// letters overlap and follow one another ("dzsz", "ddzs").
+std::vector<std::string> LetterRuns(const WeightTable& table);
