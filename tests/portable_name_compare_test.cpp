@@ -31,6 +31,14 @@ namespace {
 
 constexpr std::size_t kMaxReports = 20;
 
+// Under the sanitizers each name costs many times its plain price, so there
+// the enumerations weigh a seeded sample of their three-byte names; the plain
+// build, where a wrong weight is caught, weighs them all.
+#ifndef INISECTIONS_LONGER_NAMES_ONE_IN
+#define INISECTIONS_LONGER_NAMES_ONE_IN 1
+#endif
+constexpr unsigned kLongerNamesOneIn = INISECTIONS_LONGER_NAMES_ONE_IN;
+
 bool Utf8Locale() {
   locale_t ctype = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
   if (ctype == static_cast<locale_t>(0)) return false;
@@ -103,7 +111,7 @@ TEST(PortableNameComparison, FoldsAsTheServiceTable) {
   ASSERT_TRUE(ParseFoldTable(ReadFileBytes(FoldTablePath()), table, error)) << error;
   const bool utf8 = Utf8Locale();
   std::vector<std::string> names;
-  for (std::string& name : NamesToCompare(ExpandingBytes(table)))
+  for (std::string& name : NamesToCompare(ExpandingBytes(table), kLongerNamesOneIn))
     if (!utf8 || !HoldsUtf8Character(name)) names.push_back(std::move(name));
   const auto folded = [&table](const std::string& name) { return FoldedName(table, name); };
   EXPECT_EQ(ReportLines(GroupingDifferences(names, folded, Key, kMaxReports)), "");
@@ -120,7 +128,7 @@ TEST(PortableNameComparison, WeighsAsTheServiceTable) {
   WeightTable table;
   std::string error;
   ASSERT_TRUE(ParseWeightTable(ReadFileBytes(path), table, error)) << error;
-  std::vector<std::string> names = NamesToCompare(WeightedBytes(table));
+  std::vector<std::string> names = NamesToCompare(WeightedBytes(table), kLongerNamesOneIn);
   for (std::string& name : MarkRuns(table)) names.push_back(std::move(name));
   for (std::string& name : LetterRuns(table)) names.push_back(std::move(name));
   // Every pair, alone, after a letter, before a mark and split by a hyphen.

@@ -455,6 +455,11 @@ class Build:
         command = ["cmake", "--preset", self.preset, "-B", self.dir,
                    "-DINISECTIONS_BUILD_BENCH=OFF",
                    f"-DINISECTIONS_TEST_TIMEOUT={self.test_timeout}"]
+        if self.preset == "win32":
+            # The campaign sets the DLL against the mutated native build, not
+            # the developer's own.
+            native = os.path.join(self.root, "build", "mutate-native")
+            command.append(f"-DINISECTIONS_CAMPAIGN_NATIVE_DIR={native}")
         if run(command, self.root, self.log, 900) != 0:
             raise SystemExit(f"mutate: configuring {self.dir} failed; see {self.log}")
 

@@ -121,7 +121,7 @@ std::string ExpandingBytes(const FoldTable& table) {
   return bytes;
 }
 
-std::vector<std::string> NamesToCompare(std::string_view moreNear) {
+std::vector<std::string> NamesToCompare(std::string_view moreNear, unsigned longerOneIn) {
   std::string near(kNearBytes);
   for (char c : moreNear)
     if (near.find(c) == std::string::npos) near += c;
@@ -130,9 +130,13 @@ std::vector<std::string> NamesToCompare(std::string_view moreNear) {
     names.emplace_back(1, static_cast<char>(a));
     for (int b = 1; b < 256; ++b) names.push_back({static_cast<char>(a), static_cast<char>(b)});
   }
+  // The sample's own engine, so that the random names below are the same
+  // whether or not the triples are sampled.
+  std::mt19937 sample(kSeed + 1);
   for (char a : near)
     for (char b : near)
-      for (char c : near) names.push_back({a, b, c});
+      for (char c : near)
+        if (longerOneIn <= 1 || sample() % longerOneIn == 0) names.push_back({a, b, c});
   // Our own draws from the engine's plain output: its sequence is fixed by
   // the standard, so both builds see the same names.
   std::mt19937 random(kSeed);

@@ -40,8 +40,11 @@ std::string FoldedName(const FoldTable& table, std::string_view name);
 // fold in some way or stand near one that does, and seeded random names,
 // short ones over those bytes (so that equal names meet) and long ones over
 // all bytes. The bytes of moreNear join those that three-byte and short
-// random names are made of.
-std::vector<std::string> NamesToCompare(std::string_view moreNear = {});
+// random names are made of. With longerOneIn above 1, a seeded sample of
+// one in that many of the three-byte names is kept, for the builds where
+// each name costs many times its plain price (the sanitizers); the one- and
+// two-byte names and the random ones are always all there.
+std::vector<std::string> NamesToCompare(std::string_view moreNear = {}, unsigned longerOneIn = 1);
 
 using NameKeyFunction = std::function<std::string(const std::string&)>;
 using NameCompareFunction = std::function<bool(const std::string&, const std::string&)>;
