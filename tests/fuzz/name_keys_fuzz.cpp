@@ -48,8 +48,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FuzzInput input(data, size);
   const std::string a = input.Line();
   const std::string b(input.Rest());
-  // The reader cuts a name at its first zero byte: no name holds one.
-  if (a.find('\0') != std::string::npos || b.find('\0') != std::string::npos) return 0;
+  // The reader cuts a name at its first zero byte and drops a line whose
+  // name is empty, so no name the merge meets holds a zero or is empty.
+  for (const std::string* name : {&a, &b})
+    if (name->empty() || name->find('\0') != std::string::npos) return 0;
   const std::string keyA = inisections::NameKey(a);
   const std::string keyB = inisections::NameKey(b);
   const bool equal = inisections::NamesEqual(a, b);
