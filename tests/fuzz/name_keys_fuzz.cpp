@@ -6,6 +6,8 @@
 // the table of the code page in use named by INISECTIONS_FOLD_TABLE or
 // INISECTIONS_WEIGHT_TABLE.
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -46,12 +48,18 @@ void require(bool holds) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzInput input(data, size);
-  const std::string a = input.Line();
-  const std::string b(input.Rest());
+  // Each name ends where its memory ends, the second at the end of the
+  // fuzzer's own buffer, so that a byte read after a name is a fault the
+  // sanitizer reports, as a read after the end of a file's buffer would be.
+  const std::string line = input.Line();
+  const std::unique_ptr<char[]> first(new char[line.size()]);
+  std::memcpy(first.get(), line.data(), line.size());
+  const std::string_view a(first.get(), line.size());
+  const std::string_view b = input.Rest();
   // The reader cuts a name at its first zero byte and drops a line whose
   // name is empty, so no name the merge meets holds a zero or is empty.
-  for (const std::string* name : {&a, &b})
-    if (name->empty() || name->find('\0') != std::string::npos) return 0;
+  for (std::string_view name : {a, b})
+    if (name.empty() || name.find('\0') != std::string_view::npos) return 0;
   const std::string keyA = inisections::NameKey(a);
   const std::string keyB = inisections::NameKey(b);
   const bool equal = inisections::NamesEqual(a, b);
