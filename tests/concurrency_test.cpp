@@ -19,13 +19,19 @@ constexpr int kStressCallsPerThread = INISECTIONS_STRESS_CALLS;
 TEST(Concurrency, ManyThreadsGetSingleThreadedAnswers) {
   const TempFile first("[a]\r\nx=1\r\ny=2\r\nX=3\r\n[b]\r\nk=v\r\n");
   const TempFile second("[Main]\r\nName=demo\r\nSize=\r\n[Extra]\r\n");
+  // Names the comparison itself decides (8-bit letters, a repeat after a
+  // value-less line), so the threads reach the list's own key buffers.
+  const TempFile third("[c]\r\n\xC9t\xE9=1\r\nk=\r\nz=3\r\n\xE9T\xC9=4\r\nK=5\r\n");
   struct Call {
     const TempFile* file;
     const char* section;  // nullptr: the section names
     std::string expected;
   };
-  std::vector<Call> calls = {
-      {&first, nullptr, ""}, {&first, "a", ""}, {&second, nullptr, ""}, {&second, "main", ""}};
+  std::vector<Call> calls = {{&first, nullptr, ""},
+                             {&first, "a", ""},
+                             {&second, nullptr, ""},
+                             {&second, "main", ""},
+                             {&third, "c", ""}};
   for (Call& call : calls) {
     const HGLOBAL block =
         call.section ? GetSectionValues(&kTestHost, call.file->path().c_str(), call.section)
