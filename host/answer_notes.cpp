@@ -42,12 +42,12 @@ SectionMatch MatchSection(const std::string& section, const std::vector<std::str
       return match;
     }
     const std::u16string folded = FoldCase(CodePageToUtf16(name, codePage));
-    if (match.near || folded.empty()) continue;
+    if (match.nearMiss || folded.empty()) continue;
     if (folded == asCodePage) {
-      match.near = name;
+      match.nearMiss = name;
     } else if (folded == asUtf8) {
-      match.near = name;
-      match.nearByEncoding = true;
+      match.nearMiss = name;
+      match.nearMissByEncoding = true;
     }
   }
   return match;

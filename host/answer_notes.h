@@ -18,9 +18,9 @@ std::optional<std::string> Utf16WithoutMarkNote(const std::string& file);
 // file has the code page).
 struct SectionMatch {
   bool exact = false;
-  std::optional<std::string> near;
-  // The near name is the section's text in UTF-8 read in the code page.
-  bool nearByEncoding = false;
+  std::optional<std::string> nearMiss;
+  // The near miss is the section's text in UTF-8 read in the code page.
+  bool nearMissByEncoding = false;
 };
 SectionMatch MatchSection(const std::string& section, const std::vector<std::string>& sections,
                           unsigned codePage);

@@ -172,10 +172,10 @@ void explainEmpty(Plugin& plugin, const Catalogue& catalogue, const THostContext
   if (match.exact) return;
   // The section as it was typed.
   const std::string shown = "'" + command.operands[1] + "'";
-  if (match.near) {
-    const std::string near = "'" + CodePageToTerminal(*match.near, codePage) + "'";
-    note(quoted + " has no section named exactly " + shown + "; " + near +
-         (match.nearByEncoding
+  if (match.nearMiss) {
+    const std::string similar = "'" + CodePageToTerminal(*match.nearMiss, codePage) + "'";
+    note(quoted + " has no section named exactly " + shown + "; " + similar +
+         (match.nearMissByEncoding
               ? " is that name in code page " + std::to_string(codePage) +
                     (command.raw ? ", which the host converts to without --raw" : "")
               : " differs only in letter case"));
