@@ -108,6 +108,11 @@ check_tree() {
     fail "$name: the installed guide's examples"
   quiet bash "$tests/exports_test.sh" "$library" "$root/include/inisections.h" "$cc" ||
     fail "$name: the installed library's exports"
+  # The shipped documents are the whole story: none sends its reader to
+  # the README, which does not ship.
+  if grep -nE "README's|the README([^.]|$)" "$docs"/*.md; then
+    fail "$name: an installed document sends its reader to the README"
+  fi
   local man_status=0
   quiet bash "$tests/man_page_test.sh" "$root/share/man/man1/inisections-host.1" "$host" ||
     man_status=$?
