@@ -2,7 +2,6 @@
 // its functions and shows the answer.
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +16,7 @@
 #include "host/locale_choice.h"
 #include "host/plugin.h"
 #include "host/terminal_text.h"
+#include "host/write_error.h"
 #include "platform/platform.h"
 #include "plugin/Orv_Header.h"
 
@@ -57,10 +57,8 @@ bool flushOutput(int& status) {
   if (!failed) return true;
   if (reported) return false;
   reported = true;
-  const int code = errno;
-  // The host writes from its one thread.
-  const char* why = code != 0 ? std::strerror(code) : nullptr;  // NOLINT(concurrency-mt-unsafe)
-  status = fail(kExitWrite, why != nullptr ? std::string("write error: ") + why : "write error");
+  const std::string why = WriteErrorReason(errno);
+  status = fail(kExitWrite, why.empty() ? "write error" : "write error: " + why);
   return false;
 }
 

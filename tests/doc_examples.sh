@@ -15,7 +15,8 @@
 # printed.
 # Under a RUNNER, blocks marked ```console slow-under-wine are skipped: they
 # ask Wine's profile service for every key of a very large section, which
-# is slow there for reasons that are not ours.
+# is slow there for reasons that are not ours; so are blocks marked
+# ```console linux, which show what only the Linux host does.
 set -uo pipefail
 
 if [ $# -lt 4 ]; then
@@ -89,6 +90,9 @@ while IFS= read -r line || [ -n "$line" ]; do
       [[ " ${BASH_REMATCH[2]} " == *" windows "* ]] && windows_block=1
       expected=""
       if [ -n "$runner" ] && [[ " ${BASH_REMATCH[2]} " == *" slow-under-wine "* ]]; then
+        skip_block=1
+      fi
+      if [ -n "$runner" ] && [[ " ${BASH_REMATCH[2]} " == *" linux "* ]]; then
         skip_block=1
       fi
     fi
