@@ -31,8 +31,9 @@ std::optional<std::string> Utf16WithoutMarkNote(const std::string& file) {
          "a byte-order mark (UTF-16LE) or in the code page";
 }
 
-SectionMatch MatchSection(const std::string& section, const std::vector<std::string>& sections,
-                          unsigned codePage) {
+SectionMatch MatchSection(const std::string& section, const std::string& typed,
+                          const std::vector<std::string>& sections, unsigned codePage) {
+  using Near = SectionMatch::Near;
   SectionMatch match;
   const std::u16string asCodePage = FoldCase(CodePageToUtf16(section, codePage));
   const std::u16string asUtf8 = FoldCase(Utf8ToUtf16(section));
@@ -41,13 +42,19 @@ SectionMatch MatchSection(const std::string& section, const std::vector<std::str
       match.exact = true;
       return match;
     }
+    if (match.near != Near::kNone) continue;
     const std::u16string folded = FoldCase(CodePageToUtf16(name, codePage));
-    if (match.nearMiss || folded.empty()) continue;
-    if (folded == asCodePage) {
-      match.nearMiss = name;
-    } else if (folded == asUtf8) {
-      match.nearMiss = name;
-      match.nearMissByEncoding = true;
+    Near near = Near::kNone;
+    if (name == typed) {
+      near = Near::kTypedBytes;
+    } else if (!folded.empty() && folded == asCodePage) {
+      near = Near::kCase;
+    } else if (!folded.empty() && folded == asUtf8) {
+      near = Near::kCodePage;
+    }
+    if (near != Near::kNone) {
+      match.near = near;
+      match.nearName = name;
     }
   }
   return match;

@@ -14,13 +14,18 @@ std::optional<std::string> Utf16WithoutMarkNote(const std::string& file);
 
 // How the section asked for stands among the file's sections: named there
 // byte for byte, or not, and then perhaps a section whose name differs
-// only in letter case or in its encoding (typed in UTF-8, say, where the
-// file has the code page).
+// only in letter case or in its encoding. typed is the section as it was
+// typed, before the host took it into the code page.
 struct SectionMatch {
+  enum class Near {
+    kNone,
+    kCase,        // the same letters in another case
+    kCodePage,    // typed as UTF-8 bytes (--raw) where the file has the code page
+    kTypedBytes,  // the file holds the typed bytes (UTF-8 without a mark, say)
+  };
   bool exact = false;
-  std::optional<std::string> nearMiss;
-  // The near miss is the section's text in UTF-8 read in the code page.
-  bool nearMissByEncoding = false;
+  Near near = Near::kNone;
+  std::string nearName;
 };
-SectionMatch MatchSection(const std::string& section, const std::vector<std::string>& sections,
-                          unsigned codePage);
+SectionMatch MatchSection(const std::string& section, const std::string& typed,
+                          const std::vector<std::string>& sections, unsigned codePage);

@@ -166,19 +166,26 @@ void explainEmpty(Plugin& plugin, const Catalogue& catalogue, const THostContext
   if (command.verb != Verb::kValues || command.nullSection || section.empty()) return;
   const auto sections = sectionsOf(plugin, catalogue, context, inifile);
   if (!sections) return;
-  const SectionMatch match = MatchSection(section, *sections, codePage);
+  const SectionMatch match = MatchSection(section, command.operands[1], *sections, codePage);
   if (match.exact) return;
   // The section as it was typed.
   const std::string shown = "'" + command.operands[1] + "'";
-  if (match.nearMiss) {
-    const std::string similar = "'" + CodePageToTerminal(*match.nearMiss, codePage) + "'";
-    note(quoted + " has no section named exactly " + shown + "; " + similar +
-         (match.nearMissByEncoding
-              ? " is that name in code page " + std::to_string(codePage) +
-                    (command.raw ? ", which the host converts to without --raw" : "")
-              : " differs only in letter case"));
-  } else {
-    note(quoted + " has no section " + shown);
+  const std::string similar = "'" + CodePageToTerminal(match.nearName, codePage) + "'";
+  const std::string page = "code page " + std::to_string(codePage);
+  switch (match.near) {
+    case SectionMatch::Near::kCase:
+      return note(quoted + " has no section named exactly " + shown + "; " + similar +
+                  " differs only in letter case");
+    case SectionMatch::Near::kCodePage:
+      return note(quoted + " has no section named exactly " + shown + "; " + similar +
+                  " is that name in " + page +
+                  (command.raw ? ", which the host converts to without --raw" : ""));
+    case SectionMatch::Near::kTypedBytes:
+      return note(quoted + " has no section " + shown + " in " + page +
+                  "; it holds the bytes as typed (UTF-8 without a byte-order mark, say), "
+                  "which --raw passes");
+    case SectionMatch::Near::kNone:
+      return note(quoted + " has no section " + shown);
   }
 }
 

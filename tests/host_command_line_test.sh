@@ -333,6 +333,16 @@ if [ -z "$runner" ] && installed ja_jp.utf8; then
   row "ja_JP.UTF-8, --raw: the file's bytes" 0 "$(printf '["名前=値"]' | iconv -f UTF-8 -t CP932)" \
     "" --env LC_ALL=ja_JP.UTF-8 --raw values "$ja" "$(printf '一般' | iconv -f UTF-8 -t CP932)"
 fi
+if [ -z "$runner" ] && installed c.utf8; then
+  # A file in UTF-8 without a byte-order mark holds the bytes as typed,
+  # which the host took into code page 1252.
+  printf '[Café]\nk=1\n' >"$scratch/utf8-no-mark.ini"
+  row "C.UTF-8: a section typed as the UTF-8 file has it" 0 $'[]\nList(): 0 items' \
+    "inisections-host: note: '$scratch/utf8-no-mark.ini' has no section 'Café' in code page 1252; it holds the bytes as typed (UTF-8 without a byte-order mark, say), which --raw passes" \
+    --env LC_ALL=C.UTF-8 values "$scratch/utf8-no-mark.ini" Café
+  row "C.UTF-8, --raw: the UTF-8 bytes" 0 '["k=1"]' "" \
+    --env LC_ALL=C.UTF-8 --raw values "$scratch/utf8-no-mark.ini" Café
+fi
 if [ -z "$runner" ]; then
   # The separator by LC_MESSAGES, whatever the decimal point of LC_NUMERIC.
   for case in "vi_VN.UTF-8 ," "ar_SA.UTF-8 ;" "cy_GB.UTF-8 ;"; do
