@@ -97,10 +97,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& words) {
   bool optionsEnd = false;
   for (std::size_t i = 0; i < words.size(); ++i) {
     const std::string& word = words[i];
-    if (!optionsEnd && operands.empty() && !isOperand(word) && word.compare(0, 2, "--") != 0) {
-      // Where the command is wanted, "-x" is an option we do not know.
+    // Where the command is wanted, "-x" is an option we do not know.
+    if (!optionsEnd && operands.empty() && !isOperand(word) && word.compare(0, 2, "--") != 0)
       return bad("unknown option '" + word + "'");
-    } else if (optionsEnd || word.size() < 2 || word.compare(0, 2, "--") != 0) {
+    if (optionsEnd || word.size() < 2 || word.compare(0, 2, "--") != 0) {
       operands.push_back(word);
     } else if (word == "--") {
       optionsEnd = true;

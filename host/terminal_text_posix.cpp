@@ -26,11 +26,12 @@ bool isAscii(const std::string& text) {
   return true;
 }
 
-// Text from one character set into another with iconv; nullopt-like false
-// when iconv knows neither or the text does not convert.
+// Text from one character set into another with iconv; false when iconv
+// knows neither or the text does not convert.
 bool convert(const std::string& text, const char* from, const char* to, std::string& out) {
   iconv_t cd = iconv_open(to, from);
-  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+  // iconv_open's failure value is the handle -1.
+  if (cd == reinterpret_cast<iconv_t>(-1)) return false;  // NOLINT(performance-no-int-to-ptr)
   std::string input = text;
   out.assign(text.size() * 4 + 4, '\0');
   char* in = input.data();
@@ -70,7 +71,7 @@ std::string CodePageToTerminal(const std::string& bytes, unsigned codePage) {
   if (isAscii(bytes) || !CanConvert(codePage)) return bytes;
   const std::string charset = localeCharset();
   if (charset == "ANSI_X3.4-1968") return bytes;
-  const std::string utf8 = Utf16ToUtf8(CodePageToUtf16(bytes, codePage));
+  std::string utf8 = Utf16ToUtf8(CodePageToUtf16(bytes, codePage));
   if (charset == "UTF-8") return utf8;
   std::string shown;
   return convert(utf8, "UTF-8", (charset + "//TRANSLIT").c_str(), shown) ? shown : bytes;
