@@ -33,7 +33,7 @@ std::optional<std::string> Utf16WithoutMarkNote(const std::string& file) {
 
 SectionMatch MatchSection(const std::string& section, const std::string& typed,
                           const std::vector<std::string>& sections, unsigned codePage) {
-  using Near = SectionMatch::Near;
+  using Kind = SectionMatch::Kind;
   SectionMatch match;
   const std::u16string asCodePage = FoldCase(CodePageToUtf16(section, codePage));
   const std::u16string asUtf8 = FoldCase(Utf8ToUtf16(section));
@@ -42,18 +42,18 @@ SectionMatch MatchSection(const std::string& section, const std::string& typed,
       match.exact = true;
       return match;
     }
-    if (match.near != Near::kNone) continue;
+    if (match.kind != Kind::kNone) continue;
     const std::u16string folded = FoldCase(CodePageToUtf16(name, codePage));
-    Near near = Near::kNone;
+    Kind kind = Kind::kNone;
     if (name == typed) {
-      near = Near::kTypedBytes;
+      kind = Kind::kTypedBytes;
     } else if (!folded.empty() && folded == asCodePage) {
-      near = Near::kCase;
+      kind = Kind::kCase;
     } else if (!folded.empty() && folded == asUtf8) {
-      near = Near::kCodePage;
+      kind = Kind::kCodePage;
     }
-    if (near != Near::kNone) {
-      match.near = near;
+    if (kind != Kind::kNone) {
+      match.kind = kind;
       match.nearName = name;
     }
   }

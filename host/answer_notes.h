@@ -17,14 +17,14 @@ std::optional<std::string> Utf16WithoutMarkNote(const std::string& file);
 // only in letter case or in its encoding. typed is the section as it was
 // typed, before the host took it into the code page.
 struct SectionMatch {
-  enum class Near {
+  enum class Kind {
     kNone,
     kCase,        // the same letters in another case
     kCodePage,    // typed as UTF-8 bytes (--raw) where the file has the code page
     kTypedBytes,  // the file holds the typed bytes (UTF-8 without a mark, say)
   };
   bool exact = false;
-  Near near = Near::kNone;
+  Kind kind = Kind::kNone;
   std::string nearName;
 };
 SectionMatch MatchSection(const std::string& section, const std::string& typed,

@@ -172,19 +172,19 @@ void explainEmpty(Plugin& plugin, const Catalogue& catalogue, const THostContext
   const std::string shown = "'" + command.operands[1] + "'";
   const std::string similar = "'" + CodePageToTerminal(match.nearName, codePage) + "'";
   const std::string page = "code page " + std::to_string(codePage);
-  switch (match.near) {
-    case SectionMatch::Near::kCase:
+  switch (match.kind) {
+    case SectionMatch::Kind::kCase:
       return note(quoted + " has no section named exactly " + shown + "; " + similar +
                   " differs only in letter case");
-    case SectionMatch::Near::kCodePage:
+    case SectionMatch::Kind::kCodePage:
       return note(quoted + " has no section named exactly " + shown + "; " + similar +
                   " is that name in " + page +
                   (command.raw ? ", which the host converts to without --raw" : ""));
-    case SectionMatch::Near::kTypedBytes:
+    case SectionMatch::Kind::kTypedBytes:
       return note(quoted + " has no section " + shown + " in " + page +
                   "; it holds the bytes as typed (UTF-8 without a byte-order mark, say), "
                   "which --raw passes");
-    case SectionMatch::Near::kNone:
+    case SectionMatch::Kind::kNone:
       return note(quoted + " has no section " + shown);
   }
 }
