@@ -37,7 +37,8 @@ if(WIN32)
     RUNTIME DESTINATION .
     ARCHIVE DESTINATION lib COMPONENT development EXCLUDE_FROM_ALL)
   install(FILES ${release_examples} DESTINATION examples)
-  install(FILES docs/user-guide.md docs/hosting.md DESTINATION docs)
+  install(FILES docs/user-guide.md docs/hosting.md docs/code-pages.md docs/inisections-host.1
+    DESTINATION docs)
   # The header docs/hosting.md has a Windows host compile against.
   install(FILES include/inisections.h DESTINATION include)
   # Text files that open on a double-click, so with CR LF line ends.
@@ -62,8 +63,9 @@ else()
   install(TARGETS inisections-host RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES include/inisections.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
   install(FILES ${release_examples} DESTINATION ${doc_dir}/examples)
-  install(FILES docs/user-guide.md docs/hosting.md LICENSE CHANGELOG.md
+  install(FILES docs/user-guide.md docs/hosting.md docs/code-pages.md LICENSE CHANGELOG.md
     DESTINATION ${doc_dir})
+  install(FILES docs/inisections-host.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
   # The demo host looks for the library it was installed with: its soname,
   # in the library folder as seen from the program's folder, so any prefix

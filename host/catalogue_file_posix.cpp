@@ -95,7 +95,11 @@ bool readLibraryHeader(const FileBytes& file, std::uint64_t fileSize, std::strin
   if (!file.Read(0, 16, header) || header.compare(0, 4,
                                                   "\x7F"
                                                   "ELF") != 0) {
-    error = "not a plug-in library: not an ELF file";
+    // A DLL starts with "MZ": the Windows build, which the Linux host cannot load.
+    error = header.compare(0, 2, "MZ") == 0
+                ? "not a plug-in library: a Windows DLL, not an ELF file; this is the Windows "
+                  "build, which inisections-host.exe loads under Wine"
+                : "not a plug-in library: not an ELF file";
     return false;
   }
   const unsigned char elfClass = static_cast<unsigned char>(header[4]);

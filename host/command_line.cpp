@@ -4,21 +4,26 @@
 #include <utility>
 
 const char kUsage[] =
-    "usage: inisections-host [--raw] [--plugin PATH] names [--] FILE\n"
-    "       inisections-host [--raw] [--plugin PATH] values [--] FILE SECTION\n"
-    "       inisections-host [--raw] [--plugin PATH] values --null-section [--] FILE\n"
+    "usage: inisections-host [OPTION]... names [--] FILE\n"
+    "       inisections-host [OPTION]... values [--] FILE SECTION\n"
+    "       inisections-host [OPTION]... values --null-section [--] FILE\n"
     "       inisections-host catalogue [--] PLUGIN\n"
     "       inisections-host --help | -h | --version\n"
-    "  --raw            print exactly the result text and one newline\n"
+    "  --raw            pass SECTION and print the result text as bytes, exactly,\n"
+    "                   with one newline\n"
     "  --plugin PATH    the plug-in to load, also --plugin=PATH (default: the one\n"
     "                   installed with this program)\n"
     "  --null-section   pass a null section pointer\n"
+    "  --verbose        say on standard error which code page and list separator\n"
+    "                   the plug-in uses, and why\n"
     "  --               take every later word as a file or section name\n"
     "  -h, --help       print this help and exit\n"
-    "  --version        print the version and exit\n"
-    "exit: 2 bad command line, 3 null result, 4 no plug-in library found, loaded\n"
-    "      or exporting the function, 5 function catalogue missing, malformed or\n"
-    "      not listing the function\n";
+    "  --version        print the version, code page and list separator, and exit\n"
+    "text: without --raw, SECTION is taken from the terminal's character set into\n"
+    "      the plug-in's code page and the answer is shown back in the terminal's\n"
+    "exit: 1 write error, 2 bad command line, 3 null result, 4 no plug-in library\n"
+    "      found, loaded or exporting the function, 5 function catalogue missing,\n"
+    "      malformed or not listing the function\n";
 
 namespace {
 
@@ -30,11 +35,23 @@ CommandLine bad(std::string error) {
   return line;
 }
 
+// A word that does not start with "-" and is no option's argument.
+bool isOperand(const std::string& word) { return word.empty() || word[0] != '-' || word == "-"; }
+
+// "-h" counts only before the command: after it, a word with one dash is a
+// name.
 Outcome askedFor(const std::vector<std::string>& words) {
-  for (const std::string& word : words) {
+  bool command = false;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const std::string& word = words[i];
     if (word == "--") break;
-    if (word == "--help" || word == "-h") return Outcome::kHelp;
+    if (word == "--help" || (word == "-h" && !command)) return Outcome::kHelp;
     if (word == "--version") return Outcome::kVersion;
+    if (word == "--plugin") {
+      ++i;
+    } else if (isOperand(word)) {
+      command = true;
+    }
   }
   return Outcome::kRun;
 }
@@ -51,6 +68,7 @@ std::optional<std::string> checkVerb(const Command& command) {
     needs = "PLUGIN";
     if (command.raw) return "option '--raw' does not go with 'catalogue'";
     if (command.nullSection) return "option '--null-section' does not go with 'catalogue'";
+    if (command.verbose) return "option '--verbose' does not go with 'catalogue'";
     if (command.plugin) {
       return "option '--plugin' does not go with 'catalogue', which names its plug-in as "
              "its operand";
@@ -79,6 +97,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& words) {
   bool optionsEnd = false;
   for (std::size_t i = 0; i < words.size(); ++i) {
     const std::string& word = words[i];
+    // Where the command is wanted, "-x" is an option we do not know.
+    if (!optionsEnd && operands.empty() && !isOperand(word) && word.compare(0, 2, "--") != 0)
+      return bad("unknown option '" + word + "'");
     if (optionsEnd || word.size() < 2 || word.compare(0, 2, "--") != 0) {
       operands.push_back(word);
     } else if (word == "--") {
@@ -87,13 +108,16 @@ CommandLine ParseCommandLine(const std::vector<std::string>& words) {
       command.raw = true;
     } else if (word == "--null-section") {
       command.nullSection = true;
+    } else if (word == "--verbose") {
+      command.verbose = true;
     } else if (word == "--plugin") {
       if (i + 1 == words.size()) return bad("option '--plugin' requires an argument");
       command.plugin = words[++i];
     } else if (word.compare(0, 9, "--plugin=") == 0) {
       if (word.size() == 9) return bad("option '--plugin' requires an argument");
       command.plugin = word.substr(9);
-    } else if (word.compare(0, 6, "--raw=") == 0 || word.compare(0, 15, "--null-section=") == 0) {
+    } else if (word.compare(0, 6, "--raw=") == 0 || word.compare(0, 15, "--null-section=") == 0 ||
+               word.compare(0, 10, "--verbose=") == 0) {
       return bad("option '" + word.substr(0, word.find('=')) + "' doesn't allow an argument");
     } else {
       return bad("unknown option '" + word + "'");

@@ -12,6 +12,7 @@ struct Command {
   Verb verb = Verb::kNames;
   bool raw = false;
   bool nullSection = false;
+  bool verbose = false;
   std::optional<std::string> plugin;
   // The words after the verb: FILE, or FILE SECTION, or the catalogue's
   // PLUGIN.
@@ -26,10 +27,11 @@ struct CommandLine {
   std::string error;
 };
 
-// --help, -h and --version answer whatever else stands before "--", a bad
-// word included; the first of them counts. After "--" every word is an
-// operand. A word that starts with a single "-" (other than -h) is an
-// operand too, so a section named "-s" needs no "--".
+// --help and --version answer whatever else stands before "--", a bad word
+// included, and so does -h before the command; the first of them counts.
+// After "--" every word is an operand. After the command, a word that
+// starts with a single "-" is an operand too, so a section named "-s" or
+// "-h" needs no "--".
 CommandLine ParseCommandLine(const std::vector<std::string>& words);
 
 extern const char kUsage[];

@@ -11,3 +11,7 @@
 // What keeps the plug-in from reading file, in words ("does not exist"),
 // or nullopt when the file can be read.
 std::optional<std::string> UnreadableFileNote(const std::string& file);
+
+// That file is larger than the plug-in reads, which then answers as for a
+// file it cannot open; nullopt when it is not, or the plug-in has no limit.
+std::optional<std::string> OversizeFileNote(const std::string& file);

@@ -4,8 +4,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 #include "host/file_note.h"
+#include "reader/reader_limits.h"
 
 std::optional<std::string> UnreadableFileNote(const std::string& file) {
   if (file.empty()) return std::string("is an empty name");
@@ -24,4 +26,13 @@ std::optional<std::string> UnreadableFileNote(const std::string& file) {
     return std::string("cannot be read: ") + std::strerror(errno);  // NOLINT(concurrency-mt-unsafe)
   close(fd);
   return std::nullopt;
+}
+
+std::optional<std::string> OversizeFileNote(const std::string& file) {
+  struct stat status;
+  if (stat(file.c_str(), &status) != 0 ||
+      static_cast<unsigned long long>(status.st_size) <= inisections::profile::kMaxProfileFileBytes)
+    return std::nullopt;
+  return "is larger than the " + std::to_string(inisections::profile::kMaxProfileFileBytes) +
+         " bytes the portable library reads, and reads as a file that cannot be opened";
 }

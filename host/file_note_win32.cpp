@@ -38,3 +38,6 @@ std::optional<std::string> UnreadableFileNote(const std::string& file) {
   CloseHandle(handle);
   return std::nullopt;
 }
+
+// Windows' service reads a file of any size.
+std::optional<std::string> OversizeFileNote(const std::string&) { return std::nullopt; }

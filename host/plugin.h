@@ -24,7 +24,3 @@ class Plugin {
   // does; nullopt for the null handle.
   virtual std::optional<std::string> TakeResult(void* handle) = 0;
 };
-
-// The list separator a script sees, from the same locale setting the
-// plug-in reads at load.
-char HostListSeparator();

@@ -1,6 +1,4 @@
 #include <dlfcn.h>
-#include <langinfo.h>
-#include <locale.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -50,7 +48,11 @@ class PosixPlugin : public Plugin {
 }  // namespace
 
 std::unique_ptr<Plugin> Plugin::Load(const std::string& path, std::string& error) {
-  void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  // dlopen searches the library path for a name without a slash; the host
+  // loads the file whose catalogue it read, which is the one in the current
+  // directory.
+  const std::string file = path.find('/') == std::string::npos ? "./" + path : path;
+  void* module = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (module == nullptr) {
     // The host loads plug-ins from its one thread.
     const char* why = dlerror();  // NOLINT(concurrency-mt-unsafe)
@@ -75,18 +77,4 @@ std::vector<std::string> Plugin::DefaultPaths() {
   if (std::strcmp(INISECTIONS_LIBDIR_FROM_BINDIR, ".") != 0)
     paths.push_back(directory + INISECTIONS_LIBDIR_FROM_BINDIR + "/" + INISECTIONS_PLUGIN_FILE);
   return paths;
-}
-
-// The portable plug-in pairs the list separator with the numeric locale, as
-// Windows' regional settings do: ";" where the decimal point is ",". The
-// host keeps its own copy of that rule: the library's is internal to the
-// plug-in, which exports only the script functions and the Global* calls,
-// and the script host this program stands for reads the setting itself.
-char HostListSeparator() {
-  locale_t numeric = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(0));
-  if (numeric == static_cast<locale_t>(0)) return ',';
-  const char* radix = nl_langinfo_l(RADIXCHAR, numeric);
-  const bool comma = radix != nullptr && std::strcmp(radix, ",") == 0;
-  freelocale(numeric);
-  return comma ? ';' : ',';
 }

@@ -33,7 +33,11 @@ class Win32Plugin : public Plugin {
 }  // namespace
 
 std::unique_ptr<Plugin> Plugin::Load(const std::string& path, std::string& error) {
-  HMODULE module = LoadLibraryA(path.c_str());
+  // LoadLibrary searches the program's folder and the system's for a name
+  // without a folder; the host loads the file whose catalogue it read,
+  // which is the one in the current folder.
+  const std::string file = path.find_first_of("\\/:") == std::string::npos ? ".\\" + path : path;
+  HMODULE module = LoadLibraryA(file.c_str());
   if (module == nullptr) {
     error = "cannot load " + path + ": " + SystemErrorText(GetLastError());
     return nullptr;
@@ -49,12 +53,4 @@ std::vector<std::string> Plugin::DefaultPaths() {
   const std::size_t slash = path.find_last_of("\\/");
   return {(slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) +
           "inisections.dll"};
-}
-
-char HostListSeparator() {
-  char buffer[2] = {0, 0};
-  if (GetLocaleInfoA(GetThreadLocale(), LOCALE_SLIST, buffer, sizeof buffer) > 0 &&
-      buffer[0] != '\0')
-    return buffer[0];
-  return ',';
 }

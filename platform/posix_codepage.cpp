@@ -38,8 +38,10 @@ const char* variable(const char* name) {
   return std::getenv(name);  // NOLINT(concurrency-mt-unsafe)
 }
 
+}  // namespace
+
 // The override, when it is all digits and a known code page; else 0.
-UINT codePageFromOverride() {
+UINT inisections::CodePageOverride() {
   const char* text = variable("INISECTIONS_CODEPAGE");
   if (text == nullptr || *text == '\0' || std::strlen(text) > 5) return 0;
   for (const char* p = text; *p != '\0'; ++p)
@@ -47,6 +49,8 @@ UINT codePageFromOverride() {
   const unsigned long codePage = std::strtoul(text, nullptr, 10);
   return isKnownCodePage(codePage) ? static_cast<UINT>(codePage) : 0;
 }
+
+namespace {
 
 const char* nonEmptyVariable(const char* name) {
   const char* value = variable(name);
@@ -65,7 +69,7 @@ UINT codePageOfWindowsLocale(const std::string& name) {
 }
 
 UINT chooseCodePage() {
-  if (const UINT codePage = codePageFromOverride()) return codePage;
+  if (const UINT codePage = inisections::CodePageOverride()) return codePage;
   return inisections::CodePageOfLinuxLocale(
       inisections::LinuxLocaleName("LC_CTYPE", LC_CTYPE_MASK).c_str());
 }
@@ -78,15 +82,26 @@ UINT chooseCodePage() {
 // installed it reads C, and then takes LC_ALL at its word, installed or not.
 // So an uninstalled LANG=ru_RU.UTF-8 gives 1252, an uninstalled
 // LC_ALL=ru_RU.UTF-8 gives 1251.
-std::string inisections::LinuxLocaleName(const char* category, int mask) {
-  if (const char* all = nonEmptyVariable("LC_ALL")) return all;
-  const char* name = nonEmptyVariable(category);
-  if (name == nullptr) name = nonEmptyVariable("LANG");
-  if (name == nullptr) return "C";
+inisections::LinuxLocaleSource inisections::FindLinuxLocale(const char* category, int mask) {
+  LinuxLocaleSource source;
+  const char* variable = "LC_ALL";
+  const char* name = nonEmptyVariable(variable);
+  if (name == nullptr) name = nonEmptyVariable(variable = category);
+  if (name == nullptr) name = nonEmptyVariable(variable = "LANG");
+  if (name == nullptr) return source;
+  source.variable = variable;
+  source.value = name;
   locale_t probe = newlocale(mask, name, static_cast<locale_t>(0));
-  if (probe == static_cast<locale_t>(0)) return "C";
-  freelocale(probe);
-  return name;
+  source.installed = probe != static_cast<locale_t>(0);
+  if (source.installed) freelocale(probe);
+  return source;
+}
+
+std::string inisections::LinuxLocaleName(const char* category, int mask) {
+  const LinuxLocaleSource source = FindLinuxLocale(category, mask);
+  if (source.variable == "LC_ALL" || (!source.variable.empty() && source.installed))
+    return source.value;
+  return "C";
 }
 
 // language[_TERRITORY][.codeset][@modifier] names the Windows locale

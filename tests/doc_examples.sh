@@ -9,10 +9,14 @@
 # are its output. Commands run in bash in a scratch directory holding a
 # copy of EXAMPLES_DIR as examples/, with the C.UTF-8 locale unless the
 # command sets another. There, inisections-host is HOST (run by RUNNER,
-# such as wine, when given) and the word inisections.dll names PLUGIN.
+# such as wine, when given). A block marked ```console windows is a
+# Windows example, where the word inisections.dll names PLUGIN; any other
+# block that names inisections.dll fails, as it would not run on Linux as
+# printed.
 # Under a RUNNER, blocks marked ```console slow-under-wine are skipped: they
 # ask Wine's profile service for every key of a very large section, which
-# is slow there for reasons that are not ours.
+# is slow there for reasons that are not ours; so are blocks marked
+# ```console linux, which show what only the Linux host does.
 set -uo pipefail
 
 if [ $# -lt 4 ]; then
@@ -54,7 +58,15 @@ check() {
   [ -n "$command" ] || return 0
   ran=$((ran + 1))
   local actual
-  actual=$(cd "$work" && export LC_ALL=C.UTF-8 && eval "${command//inisections.dll/$plugin}" 2>&1;
+  local run=$command
+  if [ "$windows_block" -eq 1 ]; then
+    run=${command//inisections.dll/$plugin}
+  elif [[ $command == *inisections.dll* ]]; then
+    failed=$((failed + 1))
+    echo "FAIL $guide:$command_line: names inisections.dll outside a \`\`\`console windows block"
+    return 0
+  fi
+  actual=$(cd "$work" && export LC_ALL=C.UTF-8 && eval "$run" 2>&1;
     printf x)
   actual=${actual%x}
   if [ "$actual" != "$expected" ]; then
@@ -66,6 +78,7 @@ check() {
 
 in_block=0
 skip_block=0
+windows_block=0
 line_number=0
 while IFS= read -r line || [ -n "$line" ]; do
   line_number=$((line_number + 1))
@@ -73,8 +86,13 @@ while IFS= read -r line || [ -n "$line" ]; do
     if [[ $line =~ ^\`\`\`console([[:space:]]+(.*))?$ ]]; then
       in_block=1
       skip_block=0
+      windows_block=0
+      [[ " ${BASH_REMATCH[2]} " == *" windows "* ]] && windows_block=1
       expected=""
       if [ -n "$runner" ] && [[ " ${BASH_REMATCH[2]} " == *" slow-under-wine "* ]]; then
+        skip_block=1
+      fi
+      if [ -n "$runner" ] && [[ " ${BASH_REMATCH[2]} " == *" linux "* ]]; then
         skip_block=1
       fi
     fi

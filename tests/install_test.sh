@@ -5,7 +5,8 @@
 # with DESTDIR. In each tree: the files and nothing else (no debug data),
 # the installed host on the installed examples, its error cases, the
 # guide's examples from the installed guide, the exported symbols, and a
-# host built against the tree with pkg-config and one with find_package.
+# host built against the tree with pkg-config and one with find_package,
+# the man page against the host's --help. Any build type will do.
 #
 #   install_test.sh CMAKE BUILD_DIR SOURCE_DIR CC CXX VERSION
 set -euo pipefail
@@ -40,6 +41,10 @@ quiet() {
 prefix=$scratch/prefix
 quiet "$cmake" --install "$build" --prefix "$prefix"
 prefix_libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:[A-Z]*=//p' "$build/CMakeCache.txt")
+# CMake names the targets file of each configuration after it, in lower
+# case, and "noconfig" when there is none.
+prefix_config=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt" | tr 'A-Z' 'a-z')
+prefix_config=${prefix_config:-noconfig}
 
 # The /usr build: the library and host only, as a distribution builds them.
 usr_build=$scratch/usr-build
@@ -59,34 +64,36 @@ repeats.ini
 utf16-bom.ini
 utf8-bom.ini'
 expected_tree() {
-  local libdir=$1
+  local libdir=$1 config=$2
   {
     echo bin/inisections-host
     echo include/inisections.h
     for file in IniSectionsConfig.cmake IniSectionsConfigVersion.cmake \
-      IniSectionsTargets-release.cmake IniSectionsTargets.cmake; do
+      "IniSectionsTargets-$config.cmake" IniSectionsTargets.cmake; do
       echo "$libdir/cmake/IniSections/$file"
     done
     echo "$libdir/libinisections.so"
     echo "$libdir/libinisections.so.${version%%.*}"
     echo "$libdir/libinisections.so.$version"
     echo "$libdir/pkgconfig/inisections.pc"
-    for file in CHANGELOG.md LICENSE hosting.md user-guide.md; do
+    for file in CHANGELOG.md LICENSE code-pages.md hosting.md user-guide.md; do
       echo "share/doc/inisections/$file"
     done
+    echo share/man/man1/inisections-host.1
     sed 's|^|share/doc/inisections/examples/|' <<<"$examples"
   } | LC_ALL=C sort
 }
 
 check_tree() {
-  local root=$1 libdir=$2 name=$3
+  local root=$1 libdir=$2 config=$3 name=$4
   echo "--- $name: $root"
   local tree
   tree=$(cd "$root" && find . \( -type f -o -type l \) | sed 's|^\./||' | LC_ALL=C sort)
   echo "$tree"
-  if [ "$tree" != "$(expected_tree "$libdir")" ]; then
+  if [ "$tree" != "$(expected_tree "$libdir" "$config")" ]; then
     fail "$name: the installed files are not those of an install"
-    diff -u --label expected --label installed <(expected_tree "$libdir") <(echo "$tree") || true
+    diff -u --label expected --label installed <(expected_tree "$libdir" "$config") \
+      <(echo "$tree") || true
   fi
 
   local host=$root/bin/inisections-host docs=$root/share/doc/inisections
@@ -101,6 +108,16 @@ check_tree() {
     fail "$name: the installed guide's examples"
   quiet bash "$tests/exports_test.sh" "$library" "$root/include/inisections.h" "$cc" ||
     fail "$name: the installed library's exports"
+  # The shipped documents are the whole story: none sends its reader to
+  # the README, which does not ship.
+  if grep -nE "README's|the README([^.]|$)" "$docs"/*.md; then
+    fail "$name: an installed document sends its reader to the README"
+  fi
+  local man_status=0
+  quiet bash "$tests/man_page_test.sh" "$root/share/man/man1/inisections-host.1" "$host" ||
+    man_status=$?
+  [ "$man_status" -eq 0 ] || [ "$man_status" -eq 77 ] ||
+    fail "$name: the installed man page and the installed host's --help"
 
   # The host without its library names each place it looked.
   local moved=$scratch/moved-$name
@@ -148,8 +165,8 @@ Name one with --plugin PATH."
   fi
 }
 
-check_tree "$prefix" "$prefix_libdir" prefix
-check_tree "$scratch/staged/usr" "$usr_libdir" usr
+check_tree "$prefix" "$prefix_libdir" "$prefix_config" prefix
+check_tree "$scratch/staged/usr" "$usr_libdir" release usr
 
 # The debug data, asked for by its component, lies beside the binaries.
 if compgen -G "$build/libinisections.so.*.debug" >/dev/null; then

@@ -32,7 +32,9 @@ status=0
 expected_files='./CHANGELOG.md
 ./LICENSE.txt
 ./README.txt
+./docs/code-pages.md
 ./docs/hosting.md
+./docs/inisections-host.1
 ./docs/user-guide.md
 ./examples/app.ini
 ./examples/layout.ini

@@ -60,6 +60,18 @@ unpacked=$scratch/release
 mkdir -p "$unpacked"
 for archive in "$first"/out/*.zip; do unzip -q "$archive" -d "$unpacked"; done
 for archive in "$first"/out/*.tar.gz; do tar -xzf "$archive" -C "$unpacked"; done
+
+# Both archives carry the documents users need: the code pages and the man
+# page.
+for wanted in "*-win32/docs/code-pages.md" "*-win32/docs/inisections-host.1" \
+  "*-linux-*/share/doc/inisections/code-pages.md" "*-linux-*/share/man/man1/inisections-host.1"; do
+  # shellcheck disable=SC2086
+  if ! compgen -G "$unpacked/"$wanted >/dev/null; then
+    echo "FAIL the release has no $wanted"
+    status=1
+  fi
+done
+
 check_binary() {
   local objdump=$1 binary=$2 sections
   sections=$("$objdump" -h "$binary")

@@ -21,6 +21,7 @@
 #include "bench/line_scan.h"
 #include "bench/our_library.h"
 #include "host/list_items.h"
+#include "host/locale_choice.h"
 #include "host/plugin.h"
 
 namespace {
