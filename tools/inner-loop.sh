@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The inner loop: builds the native preset and runs the tests labelled
-# "fast" (every native test but the install, release and format checks),
-# with as many jobs as the machine has cores. Arguments go to ctest, e.g.
-# -R reader to run fewer.
+# "fast" (every native test but the install, package, recipe, release and
+# format checks), with as many jobs as the machine has cores. Arguments go
+# to ctest, e.g. -R reader to run fewer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/jobs.sh
