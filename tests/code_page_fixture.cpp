@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "codepage/code_page.h"
 #include "platform/platform.h"
-#include "reader/profile_codepage.h"
 #include "tests/support/fixture_command.h"
 #include "tests/support/test_files.h"
 
@@ -37,7 +37,7 @@ struct Service {
   std::vector<std::string> problems;
 };
 
-namespace cp = inisections::profile::codepage;
+namespace cp = inisections::codepage;
 
 // A pair the service does not read as one character (a lead byte before a
 // NUL) gives kAlone: the lead byte alone, then the next byte on its own.

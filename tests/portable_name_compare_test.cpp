@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "codepage/code_page.h"
 #include "functions/name_comparison.h"
 #include "platform/platform.h"
 #include "platform/posix_locale_names.h"
-#include "reader/profile_codepage.h"
 #include "testing/reference_lookups.h"
 #include "tests/support/code_page_letters.h"
 #include "tests/support/context_marks.h"
@@ -179,9 +179,9 @@ std::map<unsigned, std::vector<unsigned>> ParseUnitFolds(const std::string& text
 
 // The units a name of a double-byte code page reads as, by the code page's
 // tables.
-std::vector<unsigned> UnitsOf(const inisections::profile::codepage::CodePage& page,
+std::vector<unsigned> UnitsOf(const inisections::codepage::CodePage& page,
                               const std::string& name) {
-  namespace cp = inisections::profile::codepage;
+  namespace cp = inisections::codepage;
   std::vector<unsigned> units;
   const auto* s = reinterpret_cast<const unsigned char*>(name.data());
   for (std::size_t i = 0; i < name.size(); ++i) {
@@ -215,7 +215,7 @@ ContextMarks ContextMarksAsked() {
 TEST(PortableNameComparison, DoubleByteNamesFoldAsTheUnitTable) {
   const char* path = std::getenv("INISECTIONS_UNIT_FOLD_TABLE");
   if (path == nullptr) GTEST_SKIP() << "not a double-byte code page";
-  namespace cp = inisections::profile::codepage;
+  namespace cp = inisections::codepage;
   const cp::CodePage* page = cp::Find(GetACP());
   ASSERT_NE(page, nullptr);
   const auto folds = ParseUnitFolds(ReadFileBytes(path));
@@ -266,7 +266,7 @@ TEST(PortableNameComparison, DoubleByteMarksWeighAsTheRecord) {
   const char* path = std::getenv("INISECTIONS_CONTEXT_MARKS");
   const char* unitPath = std::getenv("INISECTIONS_UNIT_FOLD_TABLE");
   if (path == nullptr || unitPath == nullptr) GTEST_SKIP() << "not a double-byte code page";
-  namespace cp = inisections::profile::codepage;
+  namespace cp = inisections::codepage;
   const cp::CodePage* page = cp::Find(GetACP());
   ASSERT_NE(page, nullptr);
   const auto folds = ParseUnitFolds(ReadFileBytes(unitPath));

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-namespace inisections::profile::codepage {
+namespace inisections::codepage {
 
 // A code page's tables, whole. Two-byte characters are a lead byte and the
 // byte after it, whatever that byte is.
@@ -63,9 +63,9 @@ inline bool EncodesExactly(const CodePage& page, char16_t unit) {
 template <typename Sink>
 void DecodeUtf8(std::string_view bytes, Sink&& sink);
 
-}  // namespace inisections::profile::codepage
+}  // namespace inisections::codepage
 
-namespace inisections::profile::codepage {
+namespace inisections::codepage {
 
 template <typename Sink>
 void DecodeUtf8(std::string_view bytes, Sink&& sink) {
@@ -123,4 +123,4 @@ void DecodeUtf8(std::string_view bytes, Sink&& sink) {
   }
 }
 
-}  // namespace inisections::profile::codepage
+}  // namespace inisections::codepage
