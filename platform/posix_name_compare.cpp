@@ -72,6 +72,7 @@ struct Accents {
   const AccentPair* pairsEnd = nullptr;
 };
 
+// Each list of pairs ends in an empty pair, which no name holds.
 template <std::size_t N>
 constexpr Accents accents(const AccentRows& bytes, const AccentPair (&pairs)[N]) {
   return {bytes, pairs, pairs + N - 1};
@@ -138,9 +139,12 @@ constexpr UnitFolds unitFolds(const UnitFold (&rows)[N]) {
   return {rows, rows + N};
 }
 
-// A code page's tables of names, each part empty where it does not apply:
-// the double-byte code pages have unit folds and a record of marks, and
-// fold their ASCII bytes by 1252's rows.
+// A code page's tables of names, each part empty where it does not apply.
+// Where the service adds the accent of a mark to the letter before it (874,
+// 1255, 1256, 1258), a byte's row is its spelling with its accents set
+// aside, and its accents are kept beside it. The double-byte code pages have
+// unit folds and a record of marks, and fold their ASCII bytes by 1252's
+// rows.
 struct CodePageNames {
   UINT number;
   const FoldRows* rows;
