@@ -30,7 +30,9 @@ struct CodePage {
 };
 
 // What DecodePair gives for a pair the service reads as no character: the
-// lead byte is then a character alone, and the next byte one of its own.
+// lead byte is then a character alone, and the next byte one of its own. In
+// every table that is a lead byte before a NUL, which NextCharacter
+// (codepage/characters.h) reads alone without asking.
 constexpr char16_t kAlone = 0xFFFF;
 
 // The code page's tables, built at the first call for it; nullptr for a
