@@ -414,8 +414,8 @@ TEST(PortableNameComparison, RequestsWithoutTextAnswerNothing) {
 // followed by a byte that the lead byte would take. In the middle of a name
 // the lead byte takes that byte, and the name is another.
 TEST(PortableNameComparison, LeadByteEndingANameTakesNoByteAfterIt) {
-  const DWORD flags = LCMAP_SORTKEY | NORM_IGNORECASE;
-  const auto keyOf = [flags](const char* name, int length) {
+  const auto keyOf = [](const char* name, int length) {
+    const DWORD flags = LCMAP_SORTKEY | NORM_IGNORECASE;
     char key[64] = {};
     const int made = LCMapStringA(LOCALE_USER_DEFAULT, flags, name, length, key, sizeof key);
     return std::string(key, made > 0 ? static_cast<std::size_t>(made) : 0);
