@@ -1,3 +1,28 @@
+# The rows of INISECTIONS_CODE_PAGE_ROWS (NUMBER:NAMES:LOCALE), read once
+# for every list the build and the tests take from them: the code pages in
+# row order (INISECTIONS_CODE_PAGES), those whose names are compared by byte
+# folds, by UTF-16 units and by weights (INISECTIONS_FOLD_CODE_PAGES,
+# INISECTIONS_UNIT_FOLD_CODE_PAGES, INISECTIONS_WEIGHT_CODE_PAGES), and the
+# Linux locale of each (code_page_locale_<N>).
+function(read_code_page_rows)
+  set(all "")
+  set(folds "")
+  set(units "")
+  set(weights "")
+  foreach(row IN LISTS ARGN)
+    if(NOT row MATCHES "^([0-9]+):(folds|units|weights):(.+)$")
+      message(FATAL_ERROR "not a code page row: ${row}")
+    endif()
+    list(APPEND all ${CMAKE_MATCH_1})
+    list(APPEND ${CMAKE_MATCH_2} ${CMAKE_MATCH_1})
+    set(code_page_locale_${CMAKE_MATCH_1} ${CMAKE_MATCH_3} PARENT_SCOPE)
+  endforeach()
+  set(INISECTIONS_CODE_PAGES ${all} PARENT_SCOPE)
+  set(INISECTIONS_FOLD_CODE_PAGES ${folds} PARENT_SCOPE)
+  set(INISECTIONS_UNIT_FOLD_CODE_PAGES ${units} PARENT_SCOPE)
+  set(INISECTIONS_WEIGHT_CODE_PAGES ${weights} PARENT_SCOPE)
+endfunction()
+
 # The reader converts text by the tables that the Win32 test program
 # code_page_fixture wrote from the service's own answers: this turns the
 # lines of each into C++ arrays of runs, one namespace per code page, and a
@@ -19,15 +44,26 @@ function(generate_code_pages output)
     set(pair_default 0)
     set(default "")
     set(keeps false)
+    set(lead_bytes "")
+    set(alone_leads "")
     foreach(line IN LISTS lines)
       if(line MATCHES "^d ([0-9A-F]+) ([0-9A-F]+) ([0-9]+)$")
         string(APPEND decode "{0x${CMAKE_MATCH_1},0x${CMAKE_MATCH_2},${CMAKE_MATCH_3}},")
       elseif(line MATCHES "^e ([0-9A-F]+) ([0-9A-F]+) ([0-9]+)$")
         string(APPEND encode "{0x${CMAKE_MATCH_1},0x${CMAKE_MATCH_2},${CMAKE_MATCH_3}},")
-      elseif(line MATCHES "^alone ([0-9A-F]+) ([0-9]+)$")
-        string(APPEND alone "{0x${CMAKE_MATCH_1},0xFFFF,${CMAKE_MATCH_2}},")
+      elseif(line MATCHES "^alone ([0-9A-F][0-9A-F])00 1$")
+        # codepage/characters.h reads a lead byte before a NUL as a character
+        # alone, and any other lead byte with the byte after it.
+        string(APPEND alone "{0x${CMAKE_MATCH_1}00,0xFFFF,1},")
+        math(EXPR byte "0x${CMAKE_MATCH_1}")
+        list(APPEND alone_leads ${byte})
       elseif(line MATCHES "^lead ([0-9A-F][0-9A-F]) ([0-9A-F][0-9A-F])$")
         string(APPEND leads "0x${CMAKE_MATCH_1},0x${CMAKE_MATCH_2},")
+        math(EXPR first "0x${CMAKE_MATCH_1}")
+        math(EXPR last "0x${CMAKE_MATCH_2}")
+        foreach(byte RANGE ${first} ${last})
+          list(APPEND lead_bytes ${byte})
+        endforeach()
       elseif(line MATCHES "^pair-default ([0-9A-F]+)$")
         set(pair_default 0x${CMAKE_MATCH_1})
       elseif(line MATCHES "^default ([0-9A-F]+)$")
@@ -40,6 +76,9 @@ function(generate_code_pages output)
     endforeach()
     if(default STREQUAL "")
       message(FATAL_ERROR "${table}: no default")
+    endif()
+    if(NOT alone_leads STREQUAL lead_bytes)
+      message(FATAL_ERROR "${table}: a lead byte alone is read before a NUL, and only there")
     endif()
     file(RELATIVE_PATH source ${PROJECT_SOURCE_DIR} ${table})
     string(APPEND body "// From ${source}.\nnamespace cp${number} {\n"

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "codepage/characters.h"
 #include "common/name_words.h"
 #include "platform/platform.h"
 
@@ -146,10 +147,10 @@ std::size_t NamePartLength(std::string_view line) {
   for (std::size_t i = 0; i < equals && ascii; ++i)
     ascii = static_cast<unsigned char>(line[i]) < 0x80;
   if (ascii) return equals;
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    const auto c = static_cast<unsigned char>(line[i]);
-    if (c == '=') return i;
-    if (IsDBCSLeadByte(c) && i + 1 < line.size()) ++i;
+  const auto* s = reinterpret_cast<const unsigned char*>(line.data());
+  for (std::size_t i = 0; i < line.size();) {
+    if (s[i] == '=') return i;
+    i += codepage::CharacterLength(IsDBCSLeadByte(s[i]) != 0, s + i, line.size() - i);
   }
   return std::string_view::npos;
 }

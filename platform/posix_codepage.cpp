@@ -2,7 +2,7 @@
 // from the environment: the Linux locale of LC_CTYPE names a Windows locale,
 // and that locale's ANSI code page is the answer. INISECTIONS_CODEPAGE, a
 // number, names a code page outright for a host that wants the answers of
-// another Windows; only the code pages below are taken.
+// another Windows; only the code pages the tables hold are taken.
 #include <locale.h>
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "codepage/code_page.h"
 #include "platform/locale_code_pages.h"
 #include "platform/platform.h"
 #include "platform/posix_locale_names.h"
@@ -18,19 +19,6 @@
 namespace {
 
 constexpr UINT kDefaultCodePage = 1252;
-
-bool isKnownCodePage(unsigned long codePage) {
-  switch (codePage) {
-    case 874:
-    case 932:
-    case 936:
-    case 949:
-    case 950:
-      return true;
-    default:
-      return codePage >= 1250 && codePage <= 1258;
-  }
-}
 
 // Reads the environment as newlocale(..., "") does, once per load; only a
 // host changing its environment at that moment could race with it.
@@ -47,7 +35,8 @@ UINT inisections::CodePageOverride() {
   for (const char* p = text; *p != '\0'; ++p)
     if (*p < '0' || *p > '9') return 0;
   const unsigned long codePage = std::strtoul(text, nullptr, 10);
-  return isKnownCodePage(codePage) ? static_cast<UINT>(codePage) : 0;
+  return inisections::codepage::Holds(static_cast<unsigned>(codePage)) ? static_cast<UINT>(codePage)
+                                                                       : 0;
 }
 
 namespace {

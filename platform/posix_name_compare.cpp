@@ -35,9 +35,10 @@
 #include <memory>
 #include <string>
 
+#include "codepage/characters.h"
+#include "codepage/code_page.h"
 #include "platform/platform.h"
 #include "platform/posix_locale_names.h"
-#include "reader/profile_codepage.h"
 
 namespace {
 
@@ -45,52 +46,6 @@ namespace {
 // for a byte that is ignored. Row 0 is never used. A process reads the
 // table of its code page only.
 using FoldRows = char[256][3];
-constexpr FoldRows kCp1250Rows = {
-    "",
-#include "cp1250_name_folds.inc"
-};
-constexpr FoldRows kCp1251Rows = {
-    "",
-#include "cp1251_name_folds.inc"
-};
-constexpr FoldRows kCp1252Rows = {
-    "",
-#include "cp1252_name_folds.inc"
-};
-constexpr FoldRows kCp1253Rows = {
-    "",
-#include "cp1253_name_folds.inc"
-};
-constexpr FoldRows kCp1254Rows = {
-    "",
-#include "cp1254_name_folds.inc"
-};
-constexpr FoldRows kCp1257Rows = {
-    "",
-#include "cp1257_name_folds.inc"
-};
-
-// Code pages 874, 1255, 1256 and 1258: the service adds the accent of a mark
-// to the letter before it, so a byte's row is its spelling with its accents
-// set aside, and its accents are kept beside it (platform/cp<N>_name_weights.txt,
-// which name_weight_fixture derives).
-constexpr FoldRows kCp874Rows = {
-    "",
-#include "cp874_name_folds.inc"
-};
-constexpr FoldRows kCp1255Rows = {
-    "",
-#include "cp1255_name_folds.inc"
-};
-constexpr FoldRows kCp1256Rows = {
-    "",
-#include "cp1256_name_folds.inc"
-};
-constexpr FoldRows kCp1258Rows = {
-    "",
-#include "cp1258_name_folds.inc"
-};
-
 // What a byte adds to a name's accents: a weight for each letter it stands
 // for, or, for a mark, one weight added (modulo 256) to the accent before
 // it; a mark at the start is an accent of its own.
@@ -111,46 +66,13 @@ struct AccentPair {
   std::size_t length() const { return bytes[2] != 0 ? 3 : 2; }
 };
 using AccentRows = ByteAccents[256];
-constexpr AccentRows kCp874Accents = {
-    {},
-#include "cp874_name_accents.inc"
-};
-constexpr AccentRows kCp1255Accents = {
-    {},
-#include "cp1255_name_accents.inc"
-};
-constexpr AccentRows kCp1256Accents = {
-    {},
-#include "cp1256_name_accents.inc"
-};
-constexpr AccentRows kCp1258Accents = {
-    {},
-#include "cp1258_name_accents.inc"
-};
-// Each list ends in an empty pair, which no name holds.
-constexpr AccentPair kCp874Pairs[] = {
-#include "cp874_name_pairs.inc"
-    {},
-};
-constexpr AccentPair kCp1255Pairs[] = {
-#include "cp1255_name_pairs.inc"
-    {},
-};
-constexpr AccentPair kCp1256Pairs[] = {
-#include "cp1256_name_pairs.inc"
-    {},
-};
-constexpr AccentPair kCp1258Pairs[] = {
-#include "cp1258_name_pairs.inc"
-    {},
-};
-
 struct Accents {
   const ByteAccents* bytes = nullptr;  // null where names have no accents of their own
   const AccentPair* pairs = nullptr;
   const AccentPair* pairsEnd = nullptr;
 };
 
+// Each list of pairs ends in an empty pair, which no name holds.
 template <std::size_t N>
 constexpr Accents accents(const AccentRows& bytes, const AccentPair (&pairs)[N]) {
   return {bytes, pairs, pairs + N - 1};
@@ -179,21 +101,6 @@ const LocaleWeights* localeWeightsOf(UINT codePage) {
   return nullptr;
 }
 
-Accents accentsOf(UINT codePage) {
-  switch (codePage) {
-    case 874:
-      return accents(kCp874Accents, kCp874Pairs);
-    case 1255:
-      return accents(kCp1255Accents, kCp1255Pairs);
-    case 1256:
-      return accents(kCp1256Accents, kCp1256Pairs);
-    case 1258:
-      return accents(kCp1258Accents, kCp1258Pairs);
-    default:
-      return {};
-  }
-}
-
 // Row of a double-byte code page: a UTF-16 unit and the units (at most
 // four, zero-padded; none for a unit the service ignores) it is compared
 // as, in unit order. Units not listed are compared as themselves.
@@ -201,19 +108,6 @@ struct UnitFold {
   char16_t unit;
   char16_t as[4];
 };
-constexpr UnitFold kCp932Units[] = {
-#include "cp932_unit_folds.inc"
-};
-constexpr UnitFold kCp936Units[] = {
-#include "cp936_unit_folds.inc"
-};
-constexpr UnitFold kCp949Units[] = {
-#include "cp949_unit_folds.inc"
-};
-constexpr UnitFold kCp950Units[] = {
-#include "cp950_unit_folds.inc"
-};
-
 struct UnitFolds {
   const UnitFold* begin = nullptr;
   const UnitFold* end = nullptr;
@@ -238,63 +132,40 @@ struct ContextRow {
   ContextKind kind;
   unsigned char weight;
 };
-constexpr ContextRow kCp932Context[] = {
-#include "cp932_context_marks.inc"
-    {0, 0, 0, kContextEnd, 0}};
-constexpr ContextRow kCp936Context[] = {
-#include "cp936_context_marks.inc"
-    {0, 0, 0, kContextEnd, 0}};
-constexpr ContextRow kCp949Context[] = {
-#include "cp949_context_marks.inc"
-    {0, 0, 0, kContextEnd, 0}};
-constexpr ContextRow kCp950Context[] = {
-#include "cp950_context_marks.inc"
-    {0, 0, 0, kContextEnd, 0}};
-
+// The record of a code page without marks.
+constexpr ContextRow kNoMarks[] = {{0, 0, 0, kContextEnd, 0}};
 template <std::size_t N>
-UnitFolds unitFolds(const UnitFold (&rows)[N]) {
+constexpr UnitFolds unitFolds(const UnitFold (&rows)[N]) {
   return {rows, rows + N};
 }
 
-// Null for a code page whose names are not read as UTF-16 first.
-UnitFolds unitFoldsOf(UINT codePage) {
-  switch (codePage) {
-    case 932:
-      return unitFolds(kCp932Units);
-    case 936:
-      return unitFolds(kCp936Units);
-    case 949:
-      return unitFolds(kCp949Units);
-    case 950:
-      return unitFolds(kCp950Units);
-    default:
-      return {};
-  }
-}
+// A code page's tables of names, each part empty where it does not apply.
+// Where the service adds the accent of a mark to the letter before it (874,
+// 1255, 1256, 1258), a byte's row is its spelling with its accents set
+// aside, and its accents are kept beside it. The double-byte code pages have
+// unit folds and a record of marks, and fold their ASCII bytes by 1252's
+// rows.
+struct CodePageNames {
+  UINT number;
+  const FoldRows* rows;
+  Accents accents;            // where the service adds up accents
+  UnitFolds units;            // where names are read as UTF-16 first
+  const ContextRow* context;  // their record of marks
+};
+#include "code_page_name_tables.inc"
 
-const FoldRows& foldRowsOf(UINT codePage) {
-  switch (codePage) {
-    case 874:
-      return kCp874Rows;
-    case 1255:
-      return kCp1255Rows;
-    case 1256:
-      return kCp1256Rows;
-    case 1258:
-      return kCp1258Rows;
-    case 1250:
-      return kCp1250Rows;
-    case 1251:
-      return kCp1251Rows;
-    case 1253:
-      return kCp1253Rows;
-    case 1254:
-      return kCp1254Rows;
-    case 1257:
-      return kCp1257Rows;
-    default:
-      return kCp1252Rows;
-  }
+// The tables of the code page in use. GetACP answers only code pages of the
+// table, and 1252 where it has no other.
+const CodePageNames& codePageNames() {
+  static const CodePageNames* const names = [] {
+    const CodePageNames* fallback = nullptr;
+    for (const CodePageNames& row : kCodePages) {
+      if (row.number == GetACP()) return &row;
+      if (row.number == 1252) fallback = &row;
+    }
+    return fallback;
+  }();
+  return *names;
 }
 
 // Marks a code-page byte in a key. It never occurs in UTF-8, so such a
@@ -319,9 +190,9 @@ constexpr char32_t kSoftHyphen = 0xAD;
 struct CtypeLocale {
   CtypeLocale()
       : own(localeWeightsOf(GetACP())),
-        rows(own != nullptr ? *own->rows : foldRowsOf(GetACP())),
-        units(unitFoldsOf(GetACP())),
-        accents(own != nullptr ? own->accents : accentsOf(GetACP())) {
+        rows(own != nullptr ? *own->rows : *codePageNames().rows),
+        units(codePageNames().units),
+        accents(own != nullptr ? own->accents : codePageNames().accents) {
     handle = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
     if (handle == static_cast<locale_t>(0))
       handle = newlocale(LC_CTYPE_MASK, "C", static_cast<locale_t>(0));
@@ -372,9 +243,8 @@ bool doubleByte(const CtypeLocale& locale) { return locale.units.begin != nullpt
 
 // The whole tables of a double-byte code page, built at the first name
 // that holds a byte above 0x7F, not at the first comparison.
-const inisections::profile::codepage::CodePage& codePageTables() {
-  static const inisections::profile::codepage::CodePage& page =
-      *inisections::profile::codepage::Find(GetACP());
+const inisections::codepage::CodePage& codePageTables() {
+  static const inisections::codepage::CodePage& page = *inisections::codepage::Find(GetACP());
   return page;
 }
 
@@ -558,38 +428,20 @@ class ContextMarks {
   std::uint64_t special_[0x10000 / 64] = {};
 };
 
-const ContextRow* contextRowsOf(UINT codePage) {
-  switch (codePage) {
-    case 932:
-      return kCp932Context;
-    case 936:
-      return kCp936Context;
-    case 949:
-      return kCp949Context;
-    default:
-      return kCp950Context;
-  }
-}
-
 // Built with the code page's tables, for a double-byte code page only.
 const ContextMarks& contextMarks() {
-  static const std::unique_ptr<const ContextMarks> marks =
-      std::make_unique<const ContextMarks>(contextRowsOf(GetACP()));
+  static const std::unique_ptr<const ContextMarks> marks = std::make_unique<const ContextMarks>(
+      codePageNames().context != nullptr ? codePageNames().context : kNoMarks);
   return *marks;
 }
 
 // The unit that one character of a double-byte code page at s[0..n) reads
-// as (a lead byte and the byte after it, or a byte alone, as
-// MultiByteToWideChar reads it); answers the bytes it takes.
+// as, as MultiByteToWideChar reads it; answers the bytes it takes.
 std::size_t readCodePageCharacter(const unsigned char* s, std::size_t n, char16_t& unit) {
-  namespace cp = inisections::profile::codepage;
-  const cp::CodePage& page = codePageTables();
-  if (cp::IsLead(page, s[0]) && n > 1) {
-    unit = cp::DecodePair(page, s[0], s[1]);
-    if (unit != cp::kAlone) return 2;
-  }
-  unit = cp::DecodeSingle(page, s[0]);
-  return 1;
+  const inisections::codepage::Character c =
+      inisections::codepage::NextCharacter(codePageTables(), s, n);
+  unit = c.unit;
+  return c.length;
 }
 
 void addAccents(std::string& sum, const ByteAccents& accents) {
@@ -850,7 +702,7 @@ int LCMapStringA(LCID, DWORD flags, const char* source, int sourceLength, char* 
 
 BOOL IsDBCSLeadByte(BYTE c) {
   if (c < 0x80 || !doubleByte(ctypeLocale())) return 0;
-  return inisections::profile::codepage::IsLead(codePageTables(), c) ? 1 : 0;
+  return inisections::codepage::IsLead(codePageTables(), c) ? 1 : 0;
 }
 
 }  // extern "C"

@@ -16,10 +16,11 @@
 #include <utility>
 #include <vector>
 
+#include "codepage/characters.h"
+#include "codepage/code_page.h"
 #include "common/hash_slots.h"
 #include "common/tag_slots.h"
 #include "reader/line_scan.h"
-#include "reader/profile_codepage.h"
 #include "reader/profile_rules.h"
 
 namespace inisections::profile {
@@ -246,8 +247,7 @@ bool ParsedProfile::decode(std::string_view bytes, unsigned codePage) {
     // is its own answer, as in a code page that keeps every byte.
     std::size_t kept = keptRun(page, b, 0, n);
     if (kept == n) return false;
-    // A lead byte takes the byte after it, whatever it is, a line break too,
-    // but for a NUL; a lead byte at the end of the file is a character alone.
+    // A lead byte at the end of the file is a character alone.
     text_.reserve(n);
     text_.assign(bytes.data(), kept);
     // The text is at most as long as the file: its marks fit from the start.
@@ -260,16 +260,9 @@ bool ParsedProfile::decode(std::string_view bytes, unsigned codePage) {
         i = run;
         continue;
       }
-      const char16_t pair = page.lead[b[i]] && i + 1 < n
-                                ? codepage::DecodePair(page, b[i], b[i + 1])
-                                : codepage::kAlone;
-      if (pair != codepage::kAlone) {
-        unit(pair);
-        i += 2;
-      } else {
-        unit(codepage::DecodeSingle(page, b[i]));
-        ++i;
-      }
+      const codepage::Character c = codepage::NextCharacter(page, b + i, n - i);
+      unit(c.unit);
+      i += c.length;
     }
   }
   // A decoded file of real characters only reads as plain text.
@@ -289,16 +282,10 @@ const char* ParsedProfile::asRead(const char* text, std::string& storage) const 
   const std::size_t n = std::strlen(text);
   storage.clear();
   for (std::size_t i = 0; i < n;) {
-    char16_t unit = 0;
-    if (page.lead[b[i]]) {
-      if (i + 1 == n) break;
-      unit = codepage::DecodePair(page, b[i], b[i + 1]);
-      i += 2;
-    } else {
-      unit = codepage::DecodeSingle(page, b[i]);
-      ++i;
-    }
-    const unsigned bytes = codepage::Encode(page, unit);
+    const codepage::Character c = codepage::NextCharacter(page, b + i, n - i);
+    if (c.kind == codepage::Character::kCutLead) break;
+    i += c.length;
+    const unsigned bytes = codepage::Encode(page, c.unit);
     if (bytes > 0xFF) storage.push_back(static_cast<char>(bytes >> 8));
     storage.push_back(static_cast<char>(bytes & 0xFF));
   }

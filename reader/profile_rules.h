@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "codepage/characters.h"
 #include "common/name_limit.h"
 #include "common/name_words.h"
 #include "reader/profile_text.h"
@@ -165,7 +166,8 @@ inline bool sameName(const Text& text, const char* a, const char* b, std::size_t
   if (text.leads == nullptr) return sameName(a, b, length);
   for (std::size_t i = 0; i < length;) {
     const auto c = static_cast<unsigned char>(a[i]);
-    if (text.leads[c] && i + 1 < length) {
+    if (codepage::CharacterLength(text.leads[c], reinterpret_cast<const unsigned char*>(a) + i,
+                                  length - i) == 2) {
       if (a[i] != b[i] || a[i + 1] != b[i + 1]) return false;
       i += 2;
       continue;

@@ -26,7 +26,7 @@ fi
 
 # Each source once, though the tests compile some of them again.
 files=$(grep -o '"file": *"[^"]*"' "$commands" | sed 's/^"file": *"//; s/"$//' |
-  grep -E "^$source_dir/(functions|host|platform|plugin|reader|resources)/" | LC_ALL=C sort -u)
+  grep -E "^$source_dir/(codepage|functions|host|platform|plugin|reader|resources)/" | LC_ALL=C sort -u)
 if [ -z "$files" ]; then
   echo "no library or host sources in $commands"
   exit 1

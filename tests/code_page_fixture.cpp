@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
+#include "codepage/code_page.h"
 #include "platform/platform.h"
-#include "reader/profile_codepage.h"
-#include "tests/support/fixture_command.h"
+#include "tests/support/fixture_driver.h"
 #include "tests/support/test_files.h"
 
 namespace {
@@ -37,7 +37,7 @@ struct Service {
   std::vector<std::string> problems;
 };
 
-namespace cp = inisections::profile::codepage;
+namespace cp = inisections::codepage;
 
 // A pair the service does not read as one character (a lead byte before a
 // NUL) gives kAlone: the lead byte alone, then the next byte on its own.
@@ -243,35 +243,18 @@ std::vector<std::string> ReaderDifferences(const Service& service, UINT codePage
 }  // namespace
 
 int main(int argc, char** argv) {
-  FixtureCommand command;
-  if (const int status = ReadFixtureCommand(argc, argv, "code_page_fixture", command))
-    return status;
-  const bool write = command.write;
-  const UINT codePage = command.codePage;
-  const std::string& path = command.path;
-  const Service service = AskService();
-  for (const std::string& line : service.problems) std::printf("service: %s\n", line.c_str());
-  if (!service.problems.empty()) return 1;
-  const std::string text = FormatTable(service, codePage);
-  if (write) {
-    FILE* out = std::fopen(path.c_str(), "wb");
-    if (out == nullptr || std::fwrite(text.data(), 1, text.size(), out) != text.size()) {
-      std::printf("cannot write %s\n", path.c_str());
-      return 1;
+  return RunFixture(argc, argv, "code_page_fixture", 1, 1, [](const FixtureCommand& command) {
+    const Service service = AskService();
+    for (const std::string& line : service.problems) std::printf("service: %s\n", line.c_str());
+    if (!service.problems.empty()) return false;
+    const std::string text = FormatTable(service, command.codePage);
+    bool ok = KeepFixtureFile(command, command.paths[0], text, SameBytesAs(text));
+    if (command.write) return ok;
+    for (const std::string& line : ReaderDifferences(service, command.codePage)) {
+      std::printf("reader: %s\n", line.c_str());
+      ok = false;
     }
-    std::fclose(out);
-    std::printf("%s written\n", path.c_str());
-    return 0;
-  }
-  bool ok = true;
-  if (ReadFileBytes(path) != text) {
-    std::printf("%s differs from the service; write it anew and compare\n", path.c_str());
-    ok = false;
-  }
-  for (const std::string& line : ReaderDifferences(service, codePage)) {
-    std::printf("reader: %s\n", line.c_str());
-    ok = false;
-  }
-  std::printf("code page %u: %s\n", codePage, ok ? "the table holds" : "FAILED");
-  return ok ? 0 : 1;
+    std::printf("code page %u: %s\n", command.codePage, ok ? "the table holds" : "FAILED");
+    return ok;
+  });
 }

@@ -34,7 +34,7 @@
 
 #include "platform/platform.h"
 #include "tests/support/context_marks.h"
-#include "tests/support/fixture_command.h"
+#include "tests/support/fixture_driver.h"
 #include "tests/support/name_folds.h"
 #include "tests/support/test_files.h"
 
@@ -482,91 +482,60 @@ std::vector<std::string> NamesWithMarks(const Characters& chars, const UnitFolds
 
 int main(int argc, char** argv) {
   // The record of the marks, when asked for, comes after the table.
-  const std::string marksPath = argc == 5 ? argv[4] : "";
-  FixtureCommand command;
-  if (const int status =
-          ReadFixtureCommand(argc == 5 ? 4 : argc, argv, "dbcs_name_fold_fixture", command))
-    return status;
-  const bool write = command.write;
-  const UINT codePage = command.codePage;
-  const std::string& path = command.path;
-  const Characters chars = AskCharacters();
-  std::vector<unsigned> marks;
-  AddContextMarks(chars, marks);
-  const std::vector<unsigned> repeats = marks;
-  const UnitFolds service = DeriveFolds(chars, marks);
-  const std::vector<unsigned> accents(marks.begin() + static_cast<std::ptrdiff_t>(repeats.size()),
-                                      marks.end());
-  const std::string text = FormatFolds(service, codePage, UserLocaleName());
-  bool ok = true;
-  if (write) {
-    FILE* out = std::fopen(path.c_str(), "wb");
-    if (out == nullptr || std::fwrite(text.data(), 1, text.size(), out) != text.size()) {
-      std::printf("cannot write %s\n", path.c_str());
-      return 1;
-    }
-    std::fclose(out);
-  } else {
-    UnitFolds committed;
-    if (!ParseFolds(ReadFileBytes(path), committed)) {
-      std::printf("%s: a line is not a row\n", path.c_str());
-      return 1;
-    }
-    if (committed != service) {
-      std::printf("%s differs from the service; write it anew and compare\n", path.c_str());
-      ok = false;
-    }
-  }
-  std::printf("%zu units, %zu rows, %zu marks left out of the names:", chars.bytesOf.size(),
-              service.size(), marks.size());
-  for (unsigned unit : marks) std::printf(" %04X", unit);
-  std::printf("\n");
-  const std::vector<std::string> names = RandomNames(chars, service, marks);
-  const auto folded = [&service](const std::string& name) { return FoldedUnits(service, name); };
-  const std::vector<std::string> lines =
-      GroupingDifferences(names, folded, ServiceKey, kMaxReports);
-  for (const std::string& line : lines) std::printf("table rule: %s\n", line.c_str());
-  ok &= lines.empty();
-  std::printf("%zu names compared: %s\n", names.size(), ok ? "the table holds" : "FAILED");
-  if (marksPath.empty()) return ok ? 0 : 1;
+  return RunFixture(argc, argv, "dbcs_name_fold_fixture", 1, 2, [](const FixtureCommand& command) {
+    const Characters chars = AskCharacters();
+    std::vector<unsigned> marks;
+    AddContextMarks(chars, marks);
+    const std::vector<unsigned> repeats = marks;
+    const UnitFolds service = DeriveFolds(chars, marks);
+    const std::vector<unsigned> accents(marks.begin() + static_cast<std::ptrdiff_t>(repeats.size()),
+                                        marks.end());
+    const std::string text = FormatFolds(service, command.codePage, UserLocaleName());
+    bool ok =
+        KeepFixtureFile(command, command.paths[0], text, [&service](const std::string& bytes) {
+          UnitFolds committed;
+          if (!ParseFolds(bytes, committed)) return std::vector<std::string>{"a line is not a row"};
+          if (committed == service) return std::vector<std::string>{};
+          return std::vector<std::string>{"differs from the service; write it anew and compare"};
+        });
+    std::printf("%zu units, %zu rows, %zu marks left out of the names:", chars.bytesOf.size(),
+                service.size(), marks.size());
+    for (unsigned unit : marks) std::printf(" %04X", unit);
+    std::printf("\n");
+    const std::vector<std::string> names = RandomNames(chars, service, marks);
+    const auto folded = [&service](const std::string& name) { return FoldedUnits(service, name); };
+    const std::vector<std::string> lines =
+        GroupingDifferences(names, folded, ServiceKey, kMaxReports);
+    for (const std::string& line : lines) std::printf("table rule: %s\n", line.c_str());
+    ok &= lines.empty();
+    std::printf("%zu names compared: %s\n", names.size(), ok ? "the table holds" : "FAILED");
+    if (command.paths.size() < 2) return ok;
 
-  const ContextMarks context = DeriveContextMarks(chars, service, repeats, accents);
-  const std::string contextText =
-      FormatContextMarks(Bridged(context, chars), codePage, UserLocaleName());
-  if (write) {
-    FILE* out = std::fopen(marksPath.c_str(), "wb");
-    if (out == nullptr ||
-        std::fwrite(contextText.data(), 1, contextText.size(), out) != contextText.size()) {
-      std::printf("cannot write %s\n", marksPath.c_str());
-      return 1;
-    }
-    std::fclose(out);
-  } else {
-    ContextMarks committed;
-    std::string error;
-    if (!ParseContextMarks(ReadFileBytes(marksPath), committed, error)) {
-      std::printf("%s: %s\n", marksPath.c_str(), error.c_str());
-      return 1;
-    }
-    if (OfCodePage(committed, chars) != context) {
-      std::printf("%s differs from the service; write it anew and compare\n", marksPath.c_str());
-      ok = false;
-    }
-  }
-  std::printf(
-      "%zu accents, %zu repeat marks, %zu characters they follow, %zu diacritic rows, "
-      "%zu bare characters\n",
-      context.accents.size(), context.repeats.size(), context.after.size(),
-      context.diacritics.size(), context.bare.size());
-  const std::vector<std::string> withMarks = NamesWithMarks(chars, service, context);
-  const auto contextKey = [&](const std::string& name) {
-    return ContextKey(service, context, UnitsOf(name));
-  };
-  const std::vector<std::string> markLines =
-      GroupingDifferences(withMarks, contextKey, ServiceKey, kMaxReports);
-  for (const std::string& line : markLines) std::printf("marks rule: %s\n", line.c_str());
-  ok &= markLines.empty();
-  std::printf("%zu names with marks compared: %s\n", withMarks.size(),
-              markLines.empty() ? "the record holds" : "FAILED");
-  return ok ? 0 : 1;
+    const ContextMarks context = DeriveContextMarks(chars, service, repeats, accents);
+    const std::string contextText =
+        FormatContextMarks(Bridged(context, chars), command.codePage, UserLocaleName());
+    ok &= KeepFixtureFile(command, command.paths[1], contextText, [&](const std::string& bytes) {
+      ContextMarks committed;
+      std::string error;
+      if (!ParseContextMarks(bytes, committed, error)) return std::vector<std::string>{error};
+      if (OfCodePage(committed, chars) == context) return std::vector<std::string>{};
+      return std::vector<std::string>{"differs from the service; write it anew and compare"};
+    });
+    std::printf(
+        "%zu accents, %zu repeat marks, %zu characters they follow, %zu diacritic rows, "
+        "%zu bare characters\n",
+        context.accents.size(), context.repeats.size(), context.after.size(),
+        context.diacritics.size(), context.bare.size());
+    const std::vector<std::string> withMarks = NamesWithMarks(chars, service, context);
+    const auto contextKey = [&](const std::string& name) {
+      return ContextKey(service, context, UnitsOf(name));
+    };
+    const std::vector<std::string> markLines =
+        GroupingDifferences(withMarks, contextKey, ServiceKey, kMaxReports);
+    for (const std::string& line : markLines) std::printf("marks rule: %s\n", line.c_str());
+    ok &= markLines.empty();
+    std::printf("%zu names with marks compared: %s\n", withMarks.size(),
+                markLines.empty() ? "the record holds" : "FAILED");
+    return ok;
+  });
 }

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "tests/support/fixture_command.h"
+#include "tests/support/fixture_driver.h"
 #include "tests/support/name_folds.h"
 #include "tests/support/test_files.h"
 
@@ -122,44 +122,32 @@ std::array<const char*, 256> ObservedNotes(const FoldTable& table) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  FixtureCommand command;
-  if (const int status = ReadFixtureCommand(argc, argv, "name_fold_fixture", command))
-    return status;
-  const bool write = command.write;
-  const UINT codePage = command.codePage;
-  const std::string& path = command.path;
-  const FoldTable service = DeriveTable();
-  bool ok = true;
-  if (write) {
-    FILE* out = std::fopen(path.c_str(), "wb");
+  return RunFixture(argc, argv, "name_fold_fixture", 1, 1, [](const FixtureCommand& command) {
+    const FoldTable service = DeriveTable();
     const std::string text =
-        FormatFoldTable(service, codePage == 1252 ? RowNotes() : ObservedNotes(service), codePage,
-                        UserLocaleName());
-    if (out == nullptr || std::fwrite(text.data(), 1, text.size(), out) != text.size()) {
-      std::printf("cannot write %s\n", path.c_str());
-      return 1;
-    }
-    std::fclose(out);
-  } else {
-    FoldTable committed;
-    std::string error;
-    if (!ParseFoldTable(ReadFileBytes(path), committed, error)) {
-      std::printf("%s: %s\n", path.c_str(), error.c_str());
-      return 1;
-    }
-    for (int c = 1; c < 256; ++c) {
-      if (committed[c] != service[c]) {
-        std::printf("row %02X: committed %s, service %s\n", c, HexName(committed[c]).c_str(),
-                    HexName(service[c]).c_str());
-        ok = false;
-      }
-    }
-  }
-  const std::vector<std::string> names = NamesToCompare(ExpandingBytes(service));
-  const auto folded = [&service](const std::string& name) { return FoldedName(service, name); };
-  ok &= Report("table rule", GroupingDifferences(names, folded, ServiceKey, kMaxReports));
-  ok &=
-      Report("CompareStringA", ComparisonDifferences(names, ServiceKey, ServiceEqual, kMaxReports));
-  std::printf("%zu names compared: %s\n", names.size(), ok ? "the table holds" : "FAILED");
-  return ok ? 0 : 1;
+        FormatFoldTable(service, command.codePage == 1252 ? RowNotes() : ObservedNotes(service),
+                        command.codePage, UserLocaleName());
+    bool ok =
+        KeepFixtureFile(command, command.paths[0], text, [&service](const std::string& bytes) {
+          FoldTable committed;
+          std::string error;
+          if (!ParseFoldTable(bytes, committed, error)) return std::vector<std::string>{error};
+          std::vector<std::string> lines;
+          for (int c = 1; c < 256; ++c) {
+            if (committed[c] == service[c]) continue;
+            char row[8];
+            std::snprintf(row, sizeof row, "%02X", static_cast<unsigned>(c));
+            lines.push_back(std::string("row ") + row + ": committed " + HexName(committed[c]) +
+                            ", service " + HexName(service[c]));
+          }
+          return lines;
+        });
+    const std::vector<std::string> names = NamesToCompare(ExpandingBytes(service));
+    const auto folded = [&service](const std::string& name) { return FoldedName(service, name); };
+    ok &= Report("table rule", GroupingDifferences(names, folded, ServiceKey, kMaxReports));
+    ok &= Report("CompareStringA",
+                 ComparisonDifferences(names, ServiceKey, ServiceEqual, kMaxReports));
+    std::printf("%zu names compared: %s\n", names.size(), ok ? "the table holds" : "FAILED");
+    return ok;
+  });
 }

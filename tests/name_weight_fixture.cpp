@@ -30,7 +30,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "tests/support/fixture_command.h"
+#include "tests/support/fixture_driver.h"
 #include "tests/support/name_folds.h"
 #include "tests/support/name_weights.h"
 #include "tests/support/test_files.h"
@@ -247,45 +247,34 @@ bool Report(const char* what, const std::vector<std::string>& lines) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  FixtureCommand command;
-  if (const int status = ReadFixtureCommand(argc, argv, "name_weight_fixture", command))
-    return status;
-  Deriving deriving;
-  const WeightTable service = DeriveTable(deriving);
-  if (!deriving.failure.empty()) {
-    std::printf("%s\n", deriving.failure.c_str());
-    return 1;
-  }
-  const std::string text = FormatWeightTable(service, command.codePage, UserLocaleName());
-  bool ok = true;
-  if (command.write) {
-    FILE* out = std::fopen(command.path.c_str(), "wb");
-    if (out == nullptr || std::fwrite(text.data(), 1, text.size(), out) != text.size()) {
-      std::printf("cannot write %s\n", command.path.c_str());
-      return 1;
+  return RunFixture(argc, argv, "name_weight_fixture", 1, 1, [](const FixtureCommand& command) {
+    Deriving deriving;
+    const WeightTable service = DeriveTable(deriving);
+    if (!deriving.failure.empty()) {
+      std::printf("%s\n", deriving.failure.c_str());
+      return false;
     }
-    std::fclose(out);
-  } else {
-    WeightTable committed;
-    std::string error;
-    if (!ParseWeightTable(ReadFileBytes(command.path), committed, error)) {
-      std::printf("%s: %s\n", command.path.c_str(), error.c_str());
-      return 1;
-    }
-    if (FormatWeightTable(committed, command.codePage, UserLocaleName()) != text) {
-      std::printf("%s differs from the service's answers; write it anew to see how\n",
-                  command.path.c_str());
-      ok = false;
-    }
-  }
-  std::vector<std::string> names = NamesToCompare(WeightedBytes(service));
-  for (std::string& name : MarkRuns(service)) names.push_back(std::move(name));
-  for (std::string& name : LetterRuns(service)) names.push_back(std::move(name));
-  const auto weighted = [&service](const std::string& name) { return WeightedName(service, name); };
-  ok &= Report("table rule", GroupingDifferences(names, weighted, ServiceKey, kMaxReports));
-  ok &=
-      Report("CompareStringA", ComparisonDifferences(names, ServiceKey, ServiceEqual, kMaxReports));
-  std::printf("%zu names compared, %zu pairs and triples: %s\n", names.size(), service.pairs.size(),
-              ok ? "the table holds" : "FAILED");
-  return ok ? 0 : 1;
+    const std::string text = FormatWeightTable(service, command.codePage, UserLocaleName());
+    bool ok = KeepFixtureFile(command, command.paths[0], text, [&](const std::string& bytes) {
+      WeightTable committed;
+      std::string error;
+      if (!ParseWeightTable(bytes, committed, error)) return std::vector<std::string>{error};
+      if (FormatWeightTable(committed, command.codePage, UserLocaleName()) == text)
+        return std::vector<std::string>{};
+      return std::vector<std::string>{
+          "differs from the service's answers; write it anew to see how"};
+    });
+    std::vector<std::string> names = NamesToCompare(WeightedBytes(service));
+    for (std::string& name : MarkRuns(service)) names.push_back(std::move(name));
+    for (std::string& name : LetterRuns(service)) names.push_back(std::move(name));
+    const auto weighted = [&service](const std::string& name) {
+      return WeightedName(service, name);
+    };
+    ok &= Report("table rule", GroupingDifferences(names, weighted, ServiceKey, kMaxReports));
+    ok &= Report("CompareStringA",
+                 ComparisonDifferences(names, ServiceKey, ServiceEqual, kMaxReports));
+    std::printf("%zu names compared, %zu pairs and triples: %s\n", names.size(),
+                service.pairs.size(), ok ? "the table holds" : "FAILED");
+    return ok;
+  });
 }

@@ -10,16 +10,17 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <random>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "codepage/code_page.h"
 #include "functions/name_comparison.h"
 #include "platform/platform.h"
 #include "platform/posix_locale_names.h"
-#include "reader/profile_codepage.h"
 #include "testing/reference_lookups.h"
 #include "tests/support/code_page_letters.h"
 #include "tests/support/context_marks.h"
@@ -179,9 +180,9 @@ std::map<unsigned, std::vector<unsigned>> ParseUnitFolds(const std::string& text
 
 // The units a name of a double-byte code page reads as, by the code page's
 // tables.
-std::vector<unsigned> UnitsOf(const inisections::profile::codepage::CodePage& page,
+std::vector<unsigned> UnitsOf(const inisections::codepage::CodePage& page,
                               const std::string& name) {
-  namespace cp = inisections::profile::codepage;
+  namespace cp = inisections::codepage;
   std::vector<unsigned> units;
   const auto* s = reinterpret_cast<const unsigned char*>(name.data());
   for (std::size_t i = 0; i < name.size(); ++i) {
@@ -215,7 +216,7 @@ ContextMarks ContextMarksAsked() {
 TEST(PortableNameComparison, DoubleByteNamesFoldAsTheUnitTable) {
   const char* path = std::getenv("INISECTIONS_UNIT_FOLD_TABLE");
   if (path == nullptr) GTEST_SKIP() << "not a double-byte code page";
-  namespace cp = inisections::profile::codepage;
+  namespace cp = inisections::codepage;
   const cp::CodePage* page = cp::Find(GetACP());
   ASSERT_NE(page, nullptr);
   const auto folds = ParseUnitFolds(ReadFileBytes(path));
@@ -266,7 +267,7 @@ TEST(PortableNameComparison, DoubleByteMarksWeighAsTheRecord) {
   const char* path = std::getenv("INISECTIONS_CONTEXT_MARKS");
   const char* unitPath = std::getenv("INISECTIONS_UNIT_FOLD_TABLE");
   if (path == nullptr || unitPath == nullptr) GTEST_SKIP() << "not a double-byte code page";
-  namespace cp = inisections::profile::codepage;
+  namespace cp = inisections::codepage;
   const cp::CodePage* page = cp::Find(GetACP());
   ASSERT_NE(page, nullptr);
   const auto folds = ParseUnitFolds(ReadFileBytes(unitPath));
@@ -407,6 +408,40 @@ TEST(PortableNameComparison, RequestsWithoutTextAnswerNothing) {
   EXPECT_EQ(LCMapStringA(LOCALE_USER_DEFAULT, sortKey, "a", -1, key, sizeof key), 2);
 }
 
+// A lead byte that ends a name is read alone, never with the byte after the
+// name in memory: each name below ends where its memory ends (a read after
+// it shows under AddressSanitizer), and its key is that of the same bytes
+// followed by a byte that the lead byte would take. In the middle of a name
+// the lead byte takes that byte, and the name is another.
+TEST(PortableNameComparison, LeadByteEndingANameTakesNoByteAfterIt) {
+  const auto keyOf = [](const char* name, int length) {
+    const DWORD flags = LCMAP_SORTKEY | NORM_IGNORECASE;
+    char key[64] = {};
+    const int made = LCMapStringA(LOCALE_USER_DEFAULT, flags, name, length, key, sizeof key);
+    return std::string(key, made > 0 ? static_cast<std::size_t>(made) : 0);
+  };
+  int leads = 0;
+  for (unsigned lead = 0x80; lead < 0x100; ++lead) {
+    if (!IsDBCSLeadByte(static_cast<BYTE>(lead))) continue;
+    ++leads;
+    SCOPED_TRACE("lead " + std::to_string(lead));
+    for (const char* before : {"", "A"}) {
+      const std::size_t length = std::strlen(before) + 1;
+      const auto exact = std::make_unique<char[]>(length);
+      std::memcpy(exact.get(), before, length - 1);
+      exact[length - 1] = static_cast<char>(lead);
+      const std::string followed = std::string(exact.get(), length) + "\x60";
+      const int n = static_cast<int>(length);
+      EXPECT_EQ(keyOf(exact.get(), n), keyOf(followed.data(), n));
+      EXPECT_EQ(
+          CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, exact.get(), n, followed.data(), n),
+          CSTR_EQUAL);
+      EXPECT_NE(keyOf(followed.data(), n + 1), keyOf(followed.data(), n) + "\x60");
+    }
+  }
+  if (leads == 0) GTEST_SKIP() << "not a double-byte code page";
+}
+
 // A byte of code page 1252 takes two bytes of the key, so that names of
 // half the length reach the size where the key, with its closing zero, no
 // longer fits the merge's first buffer of 256 bytes.
@@ -446,6 +481,12 @@ std::string ServiceKey(const std::string& name) {
 // of eight and with the bytes that end the table's reach (0x7F, 0x80, "="),
 // including after a longer name left its key in the reused buffer.
 TEST(PortableNameComparison, PlainNamesTakeTheTableWithTheServiceKey) {
+  // Each configuration says whether its locale lets names of ASCII bytes
+  // take the table.
+  const char* expected = std::getenv("INISECTIONS_EXPECT_ASCII_TABLE");
+  ASSERT_NE(expected, nullptr) << "INISECTIONS_EXPECT_ASCII_TABLE is not set";
+  const bool asciiTable = std::strcmp(expected, "1") == 0;
+  EXPECT_EQ(inisections::AsciiSortKeyFolds() != nullptr, asciiTable);
   inisections::NameKeys keys;
   keys.Make(std::string(100, 'Q'));
   for (std::size_t length = 1; length <= 25; ++length) {
@@ -458,8 +499,7 @@ TEST(PortableNameComparison, PlainNamesTakeTheTableWithTheServiceKey) {
                    std::to_string(static_cast<unsigned char>(last)));
       // Where two ASCII letters make one (Vietnamese "ch"), every name asks.
       const bool plain = static_cast<unsigned char>(last) < 0x80 && last != '=' &&
-                         name.find('=') == std::string::npos &&
-                         inisections::AsciiSortKeyFolds() != nullptr;
+                         name.find('=') == std::string::npos && asciiTable;
       EXPECT_EQ(keys.MakePlain(name), plain);
       // Every code page's table only makes ASCII capitals small.
       EXPECT_EQ(inisections::FoldsAsAscii(name), plain);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "reader/profile_codepage.h"
+#include "codepage/code_page.h"
 #include "reader/profile_reader.h"
 #include "tests/fuzz/fuzz_input.h"
 
@@ -106,9 +106,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     utf16.push_back(static_cast<char>(u & 0xFF));
     utf16.push_back(static_cast<char>(u >> 8));
   };
-  const auto& cp1252 = *inisections::profile::codepage::Find(1252);
+  const auto& cp1252 = *inisections::codepage::Find(1252);
   for (const char c : file)
-    unit(inisections::profile::codepage::DecodeSingle(cp1252, static_cast<unsigned char>(c)));
+    unit(inisections::codepage::DecodeSingle(cp1252, static_cast<unsigned char>(c)));
   unit(u'\n');
   unit(0x0100);
   const auto decoded = inisections::profile::ParseProfile(utf16);

@@ -1,7 +1,7 @@
 // The code pages of the reader, kept as runs of what differs from a plain
 // rule (platform/cp<N>_code_page.txt, generated into C++ by
 // cmake/code_pages.cmake) and made whole only for a code page in use.
-#include "reader/profile_codepage.h"
+#include "codepage/code_page.h"
 
 #include <algorithm>
 
@@ -9,7 +9,7 @@
 #include <memory>
 #include <mutex>
 
-namespace inisections::profile::codepage {
+namespace inisections::codepage {
 namespace {
 
 // count characters from `from` up stand for `to` up (a decoding run), or
@@ -132,4 +132,4 @@ bool KeepsBytes(unsigned number) {
   return false;
 }
 
-}  // namespace inisections::profile::codepage
+}  // namespace inisections::codepage

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-namespace inisections::profile::codepage {
+namespace inisections::codepage {
 
 // A code page's tables, whole. Two-byte characters are a lead byte and the
 // byte after it, whatever that byte is.
@@ -30,7 +30,9 @@ struct CodePage {
 };
 
 // What DecodePair gives for a pair the service reads as no character: the
-// lead byte is then a character alone, and the next byte one of its own.
+// lead byte is then a character alone, and the next byte one of its own. In
+// every table that is a lead byte before a NUL, which NextCharacter
+// (codepage/characters.h) reads alone without asking.
 constexpr char16_t kAlone = 0xFFFF;
 
 // The code page's tables, built at the first call for it; nullptr for a
@@ -63,9 +65,9 @@ inline bool EncodesExactly(const CodePage& page, char16_t unit) {
 template <typename Sink>
 void DecodeUtf8(std::string_view bytes, Sink&& sink);
 
-}  // namespace inisections::profile::codepage
+}  // namespace inisections::codepage
 
-namespace inisections::profile::codepage {
+namespace inisections::codepage {
 
 template <typename Sink>
 void DecodeUtf8(std::string_view bytes, Sink&& sink) {
@@ -123,4 +125,4 @@ void DecodeUtf8(std::string_view bytes, Sink&& sink) {
   }
 }
 
-}  // namespace inisections::profile::codepage
+}  // namespace inisections::codepage
