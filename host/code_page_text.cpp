@@ -1,8 +1,8 @@
 #include "host/code_page_text.h"
 
-#include "reader/profile_codepage.h"
+#include "codepage/code_page.h"
 
-namespace codepage = inisections::profile::codepage;
+namespace codepage = inisections::codepage;
 
 bool CanConvert(unsigned codePage) { return codepage::Holds(codePage); }
 
