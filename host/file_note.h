@@ -11,3 +11,7 @@
 // What keeps the plug-in from reading file, in words ("does not exist"),
 // or nullopt when the file can be read.
 std::optional<std::string> UnreadableFileNote(const std::string& file);
+
+// Where the plug-in looks for file: on Windows a name without a folder lies
+// in the Windows folder.
+std::string PluginFilePath(const std::string& file);

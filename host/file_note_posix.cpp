@@ -25,3 +25,5 @@ std::optional<std::string> UnreadableFileNote(const std::string& file) {
   close(fd);
   return std::nullopt;
 }
+
+std::string PluginFilePath(const std::string& file) { return file; }

@@ -9,6 +9,7 @@
 #include "host/catalogue.h"
 #include "host/catalogue_file.h"
 #include "host/command_line.h"
+#include "host/encoding_note.h"
 #include "host/file_note.h"
 #include "host/list_items.h"
 #include "host/plugin.h"
@@ -157,8 +158,12 @@ int callFunction(const Command& command) {
   }
   // The answer first, then the note, in this order on a shared terminal.
   std::fflush(stdout);
-  if (*text == "[]") {
-    if (const auto note = UnreadableFileNote(inifile))
+  const auto unreadable = UnreadableFileNote(inifile);
+  if (*text == "[]" && unreadable)
+    std::fprintf(stderr, "inisections-host: note: '%s' %s\n", inifile.c_str(), unreadable->c_str());
+  if (!unreadable) {
+    const auto bytes = ReadWholeFile(PluginFilePath(inifile));
+    if (const auto note = bytes ? EncodingNote(*bytes, GetACP()) : std::nullopt)
       std::fprintf(stderr, "inisections-host: note: '%s' %s\n", inifile.c_str(), note->c_str());
   }
   return 0;
