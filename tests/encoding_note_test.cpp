@@ -18,6 +18,10 @@ TEST(EncodingNote, OnlyValidUtf8BeyondAsciiInADoubleByteCodePage) {
     bool noted;
   } kRows[] = {
       {"two bytes", "[Ma\xC3\x9F]\n", 932, true},
+      {"the first two-byte lead", "\xC2\xA0", 932, true},
+      {"the last two-byte lead", "\xDF\xBF", 932, true},
+      {"the last three-byte lead", "\xEF\xBF\xBF", 932, true},
+      {"no lead above F4", "\xF5\x80\x80\x80", 932, false},
       {"in 936", "[Ma\xC3\x9F]\n", 936, true},
       {"in 949", "[Ma\xC3\x9F]\n", 949, true},
       {"in 950", "[Ma\xC3\x9F]\n", 950, true},
