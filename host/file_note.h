@@ -15,3 +15,7 @@ std::optional<std::string> UnreadableFileNote(const std::string& file);
 // That file is larger than the plug-in reads, which then answers as for a
 // file it cannot open; nullopt when it is not, or the plug-in has no limit.
 std::optional<std::string> OversizeFileNote(const std::string& file);
+
+// Where the plug-in looks for file: on Windows a name without a folder lies
+// in the Windows folder.
+std::string PluginFilePath(const std::string& file);

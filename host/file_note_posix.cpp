@@ -36,3 +36,5 @@ std::optional<std::string> OversizeFileNote(const std::string& file) {
   return "is larger than the " + std::to_string(inisections::profile::kMaxProfileFileBytes) +
          " bytes the portable library reads, and reads as a file that cannot be opened";
 }
+
+std::string PluginFilePath(const std::string& file) { return file; }

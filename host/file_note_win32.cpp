@@ -8,21 +8,27 @@ namespace {
 // not in the current one.
 bool hasFolder(const std::string& file) { return file.find_first_of("\\/:") != std::string::npos; }
 
+// The Windows folder, or "" when it cannot be had.
+std::string windowsFolder() {
+  char windows[MAX_PATH];
+  const UINT length = GetWindowsDirectoryA(windows, sizeof windows);
+  return length > 0 && length < sizeof windows ? std::string(windows, length) : std::string();
+}
+
 }  // namespace
+
+std::string PluginFilePath(const std::string& file) {
+  if (hasFolder(file)) return file;
+  const std::string folder = windowsFolder();
+  return folder.empty() ? file : folder + "\\" + file;
+}
 
 std::optional<std::string> UnreadableFileNote(const std::string& file) {
   if (file.empty()) return std::string("is an empty name");
-  std::string path = file;
+  const std::string path = PluginFilePath(file);
   std::string where;
-  if (!hasFolder(file)) {
-    char windows[MAX_PATH];
-    const UINT length = GetWindowsDirectoryA(windows, sizeof windows);
-    if (length > 0 && length < sizeof windows) {
-      where = std::string(windows, length);
-      path = where + "\\" + file;
-      where = " in " + where + " (where a name without a folder is looked for)";
-    }
-  }
+  if (path != file)
+    where = " in " + windowsFolder() + " (where a name without a folder is looked for)";
   const DWORD attributes = GetFileAttributesA(path.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) {
     const DWORD code = GetLastError();

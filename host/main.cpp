@@ -11,6 +11,7 @@
 #include "host/catalogue.h"
 #include "host/catalogue_file.h"
 #include "host/command_line.h"
+#include "host/encoding_note.h"
 #include "host/file_note.h"
 #include "host/list_items.h"
 #include "host/locale_choice.h"
@@ -247,6 +248,13 @@ int callFunction(const Command& command) {
   int status = 0;
   if (!flushOutput(status)) return status;
   if (*text == "[]") explainEmpty(*plugin, *catalogue, context, command, section, codePage);
+  // A readable file of UTF-8 without a byte-order mark may have lost names
+  // in a double-byte code page, whatever the answer shows.
+  if (!UnreadableFileNote(inifile)) {
+    const auto bytes = ReadWholeFile(PluginFilePath(inifile));
+    if (const auto encoding = bytes ? EncodingNote(*bytes, codePage) : std::nullopt)
+      note("'" + inifile + "' " + *encoding);
+  }
   return 0;
 }
 

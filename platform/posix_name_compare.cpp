@@ -1,14 +1,13 @@
 // Name comparison for the portable build: letter case is ignored as
-// CompareStringA ignores it in the ANSI code page (GetACP). ASCII bytes, and
-// every byte above 0x7F that is not part of a valid UTF-8 character under a
-// UTF-8 locale (any such byte in another locale), fold as the service folds
-// them in that code page: by the table that the Win32 test program
-// name_fold_fixture derives from the service under a locale of that code
-// page. In the double-byte code pages 932, 936, 949 and 950 the service
-// reads a name as UTF-16 before it compares it, and so does this: each
-// character (a lead byte and the byte after it, or a byte alone) is read
-// through the code page's table and compared as the units of its row in the
-// table that dbcs_name_fold_fixture derives (platform/cp<N>_unit_folds.txt).
+// CompareStringA ignores it in the ANSI code page (GetACP), whatever the
+// Linux locale's character set. Every byte folds as the service folds it in
+// that code page: by the table that the Win32 test program name_fold_fixture
+// derives from the service under a locale of that code page. In the
+// double-byte code pages 932, 936, 949 and 950 the service reads a name as
+// UTF-16 before it compares it, and so does this: each character (a lead
+// byte and the byte after it, or a byte alone) is read through the code
+// page's table and compared as the units of its row in the table that
+// dbcs_name_fold_fixture derives (platform/cp<N>_unit_folds.txt).
 // There the marks whose weight depends on the characters before them (the
 // sound, iteration and prolonged sound marks) are weighed by the record
 // platform/cp<N>_context_marks.txt that the same program derives, in names
@@ -19,19 +18,14 @@
 // accents, summed as the service sums them, by the table that
 // name_weight_fixture derives (platform/cp<N>_name_weights.txt); so are names
 // where the user's locale weighs two letters as one (Czech "ch", Danish
-// "aa"), by its own table (platform/<locale>_name_weights.txt). In a UTF-8
-// locale valid UTF-8 characters are
-// folded as characters of LC_CTYPE ("Ä" equals "ä") and the soft hyphen
-// U+00AD is ignored. Equality is equality of fold keys, so the sort key
-// handed out by LCMapStringA agrees with CompareStringA by construction.
-#include <langinfo.h>
+// "aa"), by its own table (platform/<locale>_name_weights.txt). Equality is
+// equality of fold keys, so the sort key handed out by LCMapStringA agrees
+// with CompareStringA by construction.
 #include <locale.h>
-#include <wctype.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <cwctype>
 #include <memory>
 #include <string>
 
@@ -168,13 +162,12 @@ const CodePageNames& codePageNames() {
   return *names;
 }
 
-// Marks a code-page byte in a key. It never occurs in UTF-8, so such a
-// byte cannot meet the encoding of a character: "\xE3\xA9", which is not
-// UTF-8, stays apart from the "\xC3\xA9" of é.
+// Marks a code-page byte in a key, so that the byte cannot meet the marks
+// below or the runs after them.
 constexpr char kCodePageMark = '\xFF';
 // Marks a UTF-16 unit of a double-byte code page's character in a key,
 // followed by its bits six at a time, each with the high bit set: no key
-// byte is zero, and no such run is UTF-8 or a code-page byte's mark.
+// byte is zero, and no such run is a code-page byte's mark.
 constexpr char kUnitMark = '\xFE';
 // Marks a letter no byte is, followed by the two bytes that name it; and
 // one named by three.
@@ -184,20 +177,14 @@ constexpr char kTripleMark = '\xFB';
 // with the high bit set.
 constexpr char kAccentMark = '\xFD';
 
-constexpr char32_t kSoftHyphen = 0xAD;
-
-// Read once, at the first comparison, and released when the library unloads.
+// The code page's tables, read once, at the first comparison, and released
+// when the library unloads.
 struct CtypeLocale {
   CtypeLocale()
       : own(localeWeightsOf(GetACP())),
         rows(own != nullptr ? *own->rows : *codePageNames().rows),
         units(codePageNames().units),
         accents(own != nullptr ? own->accents : codePageNames().accents) {
-    handle = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
-    if (handle == static_cast<locale_t>(0))
-      handle = newlocale(LC_CTYPE_MASK, "C", static_cast<locale_t>(0));
-    const char* codeset = nl_langinfo_l(CODESET, handle);
-    utf8 = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
     // ASCII bytes fold by the code page's table in every locale: the
     // service folds "I" and "i" together under tr-TR as well. The key byte
     // of a letter pair is its small letter, as the C library's would be.
@@ -217,7 +204,6 @@ struct CtypeLocale {
       asciiPairs |= p->bytes[0] < 0x80 && p->bytes[1] < 0x80;
     }
   }
-  ~CtypeLocale() { freelocale(handle); }
   CtypeLocale(const CtypeLocale&) = delete;
   CtypeLocale& operator=(const CtypeLocale&) = delete;
 
@@ -229,8 +215,6 @@ struct CtypeLocale {
   // Whether two ASCII letters make one (Vietnamese "ch", not "cH"): then no
   // name is folded by the ASCII table alone.
   bool asciiPairs = false;
-  locale_t handle;
-  bool utf8;
   int asciiFold[0x80];  // -1: fold it by its row
 };
 
@@ -246,57 +230,6 @@ bool doubleByte(const CtypeLocale& locale) { return locale.units.begin != nullpt
 const inisections::codepage::CodePage& codePageTables() {
   static const inisections::codepage::CodePage& page = *inisections::codepage::Find(GetACP());
   return page;
-}
-
-bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
-
-// Decodes one well-formed UTF-8 character at s[0..n); returns its length, or
-// 0 when the bytes there are not a valid, shortest-form encoding.
-std::size_t decodeUtf8(const unsigned char* s, std::size_t n, char32_t& out) {
-  const unsigned char c = s[0];
-  std::size_t length;
-  char32_t min;
-  if (c < 0x80) {
-    out = c;
-    return 1;
-  } else if (c >= 0xC2 && c <= 0xDF) {
-    length = 2, min = 0x80, out = c & 0x1F;
-  } else if (c >= 0xE0 && c <= 0xEF) {
-    length = 3, min = 0x800, out = c & 0x0F;
-  } else if (c >= 0xF0 && c <= 0xF4) {
-    length = 4, min = 0x10000, out = c & 0x07;
-  } else {
-    return 0;
-  }
-  if (n < length) return 0;
-  for (std::size_t i = 1; i < length; ++i) {
-    if (!isContinuation(s[i])) return 0;
-    out = (out << 6) | (s[i] & 0x3F);
-  }
-  if (out < min || out > 0x10FFFF || (out >= 0xD800 && out <= 0xDFFF)) return 0;
-  return length;
-}
-
-void appendUtf8(std::string& key, char32_t c) {
-  if (c < 0x80) {
-    key += static_cast<char>(c);
-  } else if (c < 0x800) {
-    key += static_cast<char>(0xC0 | (c >> 6));
-    key += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    key += static_cast<char>(0xE0 | (c >> 12));
-    key += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    key += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    key += static_cast<char>(0xF0 | (c >> 18));
-    key += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    key += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    key += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
-void appendCharacter(std::string& key, char32_t c, const CtypeLocale& locale) {
-  appendUtf8(key, static_cast<char32_t>(towlower_l(static_cast<wint_t>(c), locale.handle)));
 }
 
 // A row's ASCII letters fold as the same letters in a name do, so that the
@@ -455,10 +388,7 @@ void addAccents(std::string& sum, const ByteAccents& accents) {
 // The triple at s, else the pair.
 const AccentPair* pairAt(const unsigned char* s, std::size_t n, const CtypeLocale& locale) {
   if (n < 2 || !locale.startsPair[s[0]]) return nullptr;
-  // A valid UTF-8 character after the first byte is a character of its own.
-  char32_t c;
-  if (locale.utf8 && s[1] >= 0x80 && decodeUtf8(s + 1, n - 1, c) != 0) return nullptr;
-  const bool third = n >= 3 && !(locale.utf8 && s[2] >= 0x80 && decodeUtf8(s + 2, n - 2, c) != 0);
+  const bool third = n >= 3;
   // The pair comes before the triples it begins, in byte order.
   const AccentPair* pair =
       std::lower_bound(locale.accents.pairs, locale.accents.pairsEnd, s,
@@ -485,13 +415,6 @@ std::string accentedKey(const unsigned char* s, std::size_t n, const CtypeLocale
   std::string accents;
   key.reserve(n);
   for (std::size_t i = 0; i < n;) {
-    char32_t c;
-    const std::size_t used = locale.utf8 && s[i] >= 0x80 ? decodeUtf8(s + i, n - i, c) : 0;
-    if (used != 0) {
-      if (c != kSoftHyphen) appendCharacter(key, c, locale);
-      i += used;
-      continue;
-    }
     if (const AccentPair* pair = pairAt(s + i, n - i, locale)) {
       if (pair->letter) {
         const std::size_t size = std::strlen(pair->spelling);
@@ -536,7 +459,7 @@ std::size_t appendCodePageCharacter(std::string& key, const unsigned char* s, st
 // Marks a weight of the record that no character spells, then its kind and
 // units as kUnitMark writes them; and, at a key's end, the diacritic
 // weights, four bits to a byte with the high bit set. Neither byte occurs
-// in UTF-8 or in another mark's run.
+// in another mark's run.
 constexpr char kContextMark = '\xFD';
 constexpr char kDiacriticsMark = '\xFC';
 constexpr char kLone = '\x81', kOwn = '\x82', kKana = '\x83';
@@ -562,30 +485,15 @@ std::string contextKey(const unsigned char* s, std::size_t n, const CtypeLocale&
     if (marks.Find(kBare, unit) == nullptr)
       diacritics += static_cast<char>(row != nullptr ? row->weight : 2);
   };
-  // The character a repeat mark weighs by: a unit, or a UTF-8 character of
-  // the locale (its key's bytes).
+  // The character a repeat mark weighs by.
   bool havePrevious = false;
   char16_t previous = 0;
-  std::string previousCharacter;
   for (std::size_t i = 0; i < n;) {
     char16_t unit;
-    if (s[i] < 0x80) {
+    if (s[i] < 0x80)
       unit = s[i++];
-    } else {
-      char32_t c;
-      const std::size_t used = locale.utf8 ? decodeUtf8(s + i, n - i, c) : 0;
-      if (used != 0) {
-        i += used;
-        if (c == kSoftHyphen) continue;
-        previousCharacter.clear();
-        appendCharacter(previousCharacter, c, locale);
-        key += previousCharacter;
-        diacritics += '\x02';
-        havePrevious = true;
-        continue;
-      }
+    else
       i += readCodePageCharacter(s + i, n - i, unit);
-    }
     if (const ContextRow* accent = marks.Find(kAccent, unit)) {
       if (diacritics.empty())
         diacritics += static_cast<char>(accent->weight);
@@ -594,10 +502,7 @@ std::string contextKey(const unsigned char* s, std::size_t n, const CtypeLocale&
       continue;
     }
     if (const ContextRow* repeat = marks.Find(kRepeat, unit)) {
-      if (havePrevious && !previousCharacter.empty()) {
-        key += previousCharacter;
-        diacritics += '\x02';
-      } else if (!havePrevious || marks.Find(kAfterLone, previous) != nullptr) {
+      if (!havePrevious || marks.Find(kAfterLone, previous) != nullptr) {
         key += kContextMark;
         key += kLone;
       } else if (const ContextRow* as = marks.Find(kAfterAs, previous)) {
@@ -628,7 +533,6 @@ std::string contextKey(const unsigned char* s, std::size_t n, const CtypeLocale&
     if (!weighs) continue;
     havePrevious = true;
     previous = unit;
-    previousCharacter.clear();
   }
   // Diacritic weights of 02 and below at the end count for nothing.
   while (!diacritics.empty() && static_cast<unsigned char>(diacritics.back()) <= 2)
@@ -655,19 +559,12 @@ std::string foldKey(const char* text, int length) {
       ++i;
       continue;
     }
-    char32_t c;
-    const std::size_t used = locale.utf8 ? decodeUtf8(s + i, n - i, c) : 0;
-    if (used == 0 && doubleByte(locale)) {
+    if (doubleByte(locale)) {
       i += appendCodePageCharacter(key, s + i, n - i, locale, context);
       continue;
     }
-    if (used == 0) {
-      appendRow(key, s[i], locale);
-      ++i;
-      continue;
-    }
-    if (c != kSoftHyphen) appendCharacter(key, c, locale);
-    i += used;
+    appendRow(key, s[i], locale);
+    ++i;
   }
   if (context) return contextKey(s, n, locale);
   return key;

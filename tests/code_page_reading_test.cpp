@@ -45,6 +45,11 @@ std::string Utf16(const std::u16string& text) {
 }
 
 const std::string kBom = "\xEF\xBB\xBF";
+// Saved as UTF-8 without a byte-order mark: [Maß] Größe=XL [Shop] Fuß=1
+// Ort=Köln.
+const std::string kShopUtf8 =
+    "[Ma\xC3\x9F]\r\nGr\xC3\xB6\xC3\x9F"
+    "e=XL\r\n[Shop]\r\nFu\xC3\x9F=1\r\nOrt=K\xC3\xB6ln\r\n";
 
 const Row kRows[] = {
     // Unchanged under C: what code page 1252 lacks comes back as '?' or a
@@ -53,6 +58,13 @@ const Row kRows[] = {
     {"Cp1252Utf8Cyrillic", 1252, kBom + "[\xD0\xA0\xD0\xB0]\r\nk=1\r\n", nullptr, "[\"??\"]"},
     {"Cp1252AnsiHighBytes", 1252, "[\x82\x5D]\r\n[\x93\xFA]\r\nk=1\r\n", nullptr,
      "[\"\x82\x5D\";\"\x93\xFA\"]"},
+    // UTF-8 without a mark is bytes of the code page: two letters for é.
+    {"Cp1252Utf8WithoutMarkIsBytes", 1252, "[Caf\xC3\xA9]\r\nk=Zo\xC3\xAB\r\n", "Caf\xC3\xA9",
+     "[\"k=Zo\xC3\xAB\"]"},
+    // Section names fold ASCII letters alone, as Wine has it: "caf\xC9"
+    // finds [CAF\xC9], not the [Caf\xE9] before it.
+    {"Cp1252SectionCaseFoldsAsciiOnly", 1252, "[Caf\xE9]\r\nk=1\r\n[CAF\xC9]\r\nk=2\r\n", "caf\xC9",
+     "[\"k=2\"]"},
 
     {"Cp1251Utf8Section", 1251,
      kBom + "[\xD0\xA0\xD0\xB0\xD0\xB7\xD0\xB4\xD0\xB5\xD0\xBB]\r\nk=1\r\n", nullptr,
@@ -62,6 +74,8 @@ const Row kRows[] = {
     {"Cp1251Utf16BestFitAndDefault", 1251, Utf16(u"[s]\r\na=\u00E9\u0100\u65E5\r\n"), "s",
      "[\"a=eA?\"]"},
     {"Cp1251AnsiUndefinedByte", 1251, "[s]\r\na=\x98\r\n", "s", "[\"a=\x98\"]"},
+    {"Cp1251SectionCaseFoldsAsciiOnly", 1251, "[\xC1\xE0\xE7\xE0]\r\nk=1\r\n", "\xE1\xE0\xE7\xE0",
+     "[]"},
 
     {"Cp1253Utf8Greek", 1253, kBom + "[\xCE\xA9\xCE\xBC]\r\nk=1\r\n", nullptr, "[\"\xD9\xEC\"]"},
 
@@ -82,6 +96,15 @@ const Row kRows[] = {
     {"Cp932LeadAtEnd", 932, "[s]\r\na=\x82", "s", "[\"a=\x81\x45\"]"},
     {"Cp932InvalidPair", 932, "[s]\r\na=\x82\x20x\r\n", "s", "[\"a=\x81\x45x\"]"},
     {"Cp932UndefinedByte", 932, "[s]\r\na=\x80\xA0\xFD\r\n", "s", "[\"a=\x80\xA0\xFD\"]"},
+    // UTF-8 without a mark, as an editor saves it: the lead byte 0x9F of
+    // the sharp s takes the "]" of [Ma\xC3\x9F] and the "=" of
+    // Fu\xC3\x9F=1, so the section is gone (its key belongs to the lines
+    // before the first header) and so is the key.
+    {"Cp932Utf8WithoutMarkSections", 932, kShopUtf8, nullptr, "[\"Shop\"]"},
+    {"Cp932Utf8WithoutMarkKeys", 932, kShopUtf8, "Shop", "[\"Ort=K\xC3\xB6ln\"]"},
+    {"Cp932Utf8WithoutMarkHeaderlessKeys", 932, kShopUtf8, "",
+     "[\"Gr\xC3\xB6\xC3\x9F"
+     "e=XL\"]"},
 
     // A request is read through the code page too: a lead byte at its end
     // is lost.
@@ -133,6 +156,8 @@ const Row kRows[] = {
     {"Cp936Utf8Section", 936, kBom + "[\xE4\xB8\xAD\xE6\x96\x87]\r\nk=1\r\n", nullptr,
      "[\"\xD6\xD0\xCE\xC4\"]"},
     {"Cp936TrailBracketIsNoHeader", 936, "[s]\r\n[\x81\x5D\r\nk=1\r\n", "s", "[\"k=1\"]"},
+    // The last byte of the three of UTF-8 U+4E2D is a lead byte here.
+    {"Cp936Utf8WithoutMarkSection", 936, "[\xE4\xB8\xAD]\nk=1\n[s]\nk=2\n", nullptr, "[\"s\"]"},
     // U+F90E comes back as the look-alike 0xB0 0x5D, whose trail byte here is
     // byte 64 of the text: the first whose mark is in the ninth byte of marks.
     {"Cp936Utf8LookalikeTrailBracketIsNoHeader", 936,

@@ -47,6 +47,13 @@ constexpr Row kRows[] = {
     {"Cp1251YoPair", 1251, "\xA8=1\r\n\xB8=2\r\n", "\xB8=2"},
     {"Cp1251YaIsNotSs", 1251, "\xDF=1\r\nSS=2\r\n", "\xDF=1|SS=2"},
     {"Cp1251EPairAfterAscii", 1251, "k\xDD=1\r\nK\xFD=2\r\n", "K\xFD=2"},
+    // Shchyolkovo and Moscow, each in two cases: "\xD9\xB8" (Shcha, yo) is
+    // also UTF-8 for U+0678 and "\xD9\xA8" (SHCHA, YO) for U+0668, which
+    // the locale's character set, UTF-8 here, does not make two names.
+    {"Cp1251NamesThatAreAlsoUtf8", 1251,
+     "\xD9\xB8\xEB\xEA\xEE\xE2\xEE=1\r\n\xD9\xA8\xCB\xCA\xCE\xC2\xCE=2\r\n"
+     "\xCC\xEE\xF1\xEA\xE2\xE0=3\r\n\xCC\xCE\xD1\xCA\xC2\xC0=4\r\n",
+     "\xD9\xA8\xCB\xCA\xCE\xC2\xCE=2|\xCC\xCE\xD1\xCA\xC2\xC0=4"},
 
     {"Cp1250OgonekAPair", 1250, "\xA5=1\r\n\xB9=2\r\n", "\xB9=2"},
     {"Cp1250SharpSIsSs", 1250, "\xDF=1\r\nss=2\r\n", "ss=2"},

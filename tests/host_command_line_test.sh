@@ -9,7 +9,8 @@
 # not in the file and a file the plug-in reads as no INI text; a failed
 # write exits 1. The Linux host in a UTF-8 locale converts the section into
 # the code page and the answer back, and counts List() with the library's
-# separator; --raw passes bytes.
+# separator; --raw passes bytes. A file of UTF-8 without a byte-order mark
+# read in a double-byte code page gets a note too.
 #
 #   host_command_line_test.sh [--runner RUNNER] [--null-plugin LIB]
 #       [--junk-plugin LIB] [--catalogue-only-plugin LIB] HOST VERSION
@@ -364,6 +365,27 @@ if [ -z "$runner" ]; then
       "" --env LC_ALL= --env LANG=uk_UA.UTF-8 --version
   fi
 fi
+
+# A file saved as UTF-8 without a byte-order mark: in a double-byte code
+# page the answer stays as the plug-in reads the bytes (in 932 the lead byte
+# of "\xc3\x9f" swallows the "]" of [Ma\xc3\x9f] and the "=" of Fu\xc3\x9f=1)
+# and a note says why; with a mark, with bytes that are no UTF-8, with
+# ASCII alone or in a single-byte code page, nothing is said.
+printf '[Ma\xc3\x9f]\nGr\xc3\xb6\xc3\x9fe=XL\n[Shop]\nFu\xc3\x9f=1\nOrt=K\xc3\xb6ln\n' >"$scratch/shop.ini"
+printf '\xef\xbb\xbf[Shop]\nOrt=K\xc3\xb6ln\n' >"$scratch/marked.ini"
+printf '[Shop]\nOrt=K\x83\x41ln\n' >"$scratch/cp932.ini"
+shop_note="inisections-host: note: '$scratch/shop.ini' is UTF-8 without a byte-order mark, which code page 932 reads as its own characters: a lead byte takes the byte after it, even ']', '=' or a line break; save the file with a byte-order mark or in code page 932"
+if locale -a 2>/dev/null | grep -qix 'ja_JP.utf-\?8'; then
+  LC_ALL=ja_JP.UTF-8 row "UTF-8 without a mark in 932" 0 '["Shop"]' "$shop_note" \
+    --raw names "$scratch/shop.ini"
+  LC_ALL=ja_JP.UTF-8 row "UTF-8 without a mark in 932, values" 0 \
+    '["Ort=K'$'\xc3\xb6''ln"]' "$shop_note" --raw values "$scratch/shop.ini" Shop
+  LC_ALL=ja_JP.UTF-8 row "UTF-8 with a mark in 932" 0 '["Shop"]' "" --raw names "$scratch/marked.ini"
+  LC_ALL=ja_JP.UTF-8 row "code page 932 text in 932" 0 '["Shop"]' "" --raw names "$scratch/cp932.ini"
+  LC_ALL=ja_JP.UTF-8 row "ASCII in 932" 0 "$names" "" --raw names "$example"
+fi
+LC_ALL=C row "UTF-8 without a mark in 1252" 0 '["Ma'$'\xc3\x9f''","Shop"]' "" \
+  --raw names "$scratch/shop.ini"
 
 echo "$rows rows, $failed failed"
 [ "$failed" -eq 0 ]

@@ -103,42 +103,38 @@ TEST(Library, ListSeparatorIsFixedAtLoad) {
   UseCommaLocale();
 }
 
-// Names equal but for letter case share one line. Under a UTF-8 locale
-// that holds for letters beyond ASCII too ("\xC3\xA4" is the small letter of
-// "\xC3\x84"), and a well-formed UTF-8 character is one character there, so
-// "\xC7\x81" (U+01C1) is not the "\xE7\x81" (c cedilla, 0x81) that it is in
-// code page 1252; like the separator, the locale is read anew on each load.
-TEST(Library, NamesFoldAsTheLocaleAtLoad) {
+// Names equal but for letter case share one line, by the code page's rules
+// under a UTF-8 locale too: "\xC3\xA4" and "\xC3\x84" are two letters and
+// two marks of code page 1252 ("\xC3\xA4" is no small "\xC3\x84"), and
+// "\xE7\x81" (c cedilla, 0x81) is the small "\xC7\x81" in either locale.
+TEST(Library, NamesFoldAsTheCodePageUnderUtf8) {
   const struct {
     const char* name;
     std::string path;
     const char* section;
-    const char* underUtf8;
-    const char* inCodePage;
+    const char* answer;
   } kRows[] = {
-      {"UTF-8 letters", "", "s", "[\"\xC3\x84rger=2\"]", "[\"\xC3\xA4rger=1\",\"\xC3\x84rger=2\"]"},
+      {"UTF-8 letters", "", "s", "[\"\xC3\xA4rger=1\",\"\xC3\x84rger=2\"]"},
       // The value request for "\xC7\x81\x44\xE3" finds its line without "="
       // and answers "", which takes away the line of the name of the other
-      // case when the two are one name.
-      {"UTF-8 character and a 1252 letter", FixturePath("reader/utf16_nul_c1.ini"), "",
-       "[\"\xE7\x81\x44\xE3=[s]\"]", "[]"},
+      // case.
+      {"UTF-8 character and a 1252 letter", FixturePath("reader/utf16_nul_c1.ini"), "", "[]"},
   };
   const TempFile utf8Letters("[s]\r\n\xC3\xA4rger=1\r\n\xC3\x84rger=2\r\n");
   const bool utf8 = UseUtf8Locale();
-  for (const auto& row : kRows) {
-    SCOPED_TRACE(row.name);
-    const std::string path = row.path.empty() ? utf8Letters.path() : row.path;
-    if (utf8) {
-      UseUtf8Locale();
+  UseCommaLocale();
+  for (const bool underUtf8 : {false, true}) {
+    if (underUtf8 && !utf8) continue;
+    if (underUtf8) UseUtf8Locale();
+    for (const auto& row : kRows) {
+      SCOPED_TRACE(std::string(row.name) + (underUtf8 ? ", UTF-8 locale" : ""));
+      const std::string path = row.path.empty() ? utf8Letters.path() : row.path;
       auto plugin = load();
       ASSERT_NE(plugin, nullptr);
-      EXPECT_EQ(values(*plugin, path.c_str(), row.section), row.underUtf8);
+      EXPECT_EQ(values(*plugin, path.c_str(), row.section), row.answer);
     }
-    UseCommaLocale();
-    auto plugin = load();
-    ASSERT_NE(plugin, nullptr);
-    EXPECT_EQ(values(*plugin, path.c_str(), row.section), row.inCodePage);
   }
+  UseCommaLocale();
 }
 
 // A host that loads and unloads the library again and again keeps its

@@ -1,11 +1,10 @@
 // The portable comparison of 8-bit names against the tables that the Win32
 // program name_fold_fixture checks against the service. ctest runs this
-// program under a single-byte and under a UTF-8 locale, and under the locale
-// of each code page with a table of its own (INISECTIONS_FOLD_TABLE names
-// the table, INISECTIONS_EXPECT_CODEPAGE its code page).
+// program under C and C.UTF-8, and under the (UTF-8) locale of each code
+// page with a table of its own (INISECTIONS_FOLD_TABLE names the table,
+// INISECTIONS_EXPECT_CODEPAGE its code page): the Linux locale's character
+// set changes nothing.
 #include <gtest/gtest.h>
-#include <langinfo.h>
-#include <locale.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -40,35 +39,6 @@ constexpr std::size_t kMaxReports = 20;
 #endif
 constexpr unsigned kLongerNamesOneIn = INISECTIONS_LONGER_NAMES_ONE_IN;
 
-bool Utf8Locale() {
-  locale_t ctype = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
-  if (ctype == static_cast<locale_t>(0)) return false;
-  const bool utf8 = std::strcmp(nl_langinfo_l(CODESET, ctype), "UTF-8") == 0;
-  freelocale(ctype);
-  return utf8;
-}
-
-// True when the name holds a multi-byte UTF-8 character; under a UTF-8
-// locale such a name is compared as characters, not by the table.
-bool HoldsUtf8Character(const std::string& name) {
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    const auto c = static_cast<unsigned char>(name[i]);
-    std::size_t length = c >= 0xC2 && c <= 0xDF   ? 2
-                         : c >= 0xE0 && c <= 0xEF ? 3
-                         : c >= 0xF0 && c <= 0xF4 ? 4
-                                                  : 0;
-    if (length == 0 || i + length > name.size()) continue;
-    bool valid = true;
-    for (std::size_t k = 1; k < length; ++k)
-      valid &= (static_cast<unsigned char>(name[i + k]) & 0xC0) == 0x80;
-    const auto second = static_cast<unsigned char>(name[i + 1]);
-    valid &= !(c == 0xE0 && second < 0xA0) && !(c == 0xED && second >= 0xA0) &&
-             !(c == 0xF0 && second < 0x90) && !(c == 0xF4 && second >= 0x90);
-    if (valid) return true;
-  }
-  return false;
-}
-
 std::string Key(const std::string& name) { return inisections::NameKey(name); }
 bool Equal(const std::string& a, const std::string& b) { return inisections::NamesEqual(a, b); }
 
@@ -87,16 +57,9 @@ const char* FoldTablePath() {
 bool Cp1252() { return GetACP() == 1252; }
 
 TEST(PortableNameComparison, RunsInTheLocaleAsked) {
-  const char* asked = std::getenv("INISECTIONS_EXPECT_UTF8");
-  if (asked == nullptr) GTEST_SKIP() << "no locale asked for";
-  locale_t ctype = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
-  if (ctype == static_cast<locale_t>(0)) GTEST_SKIP() << "the locale asked for is not installed";
-  freelocale(ctype);
-  EXPECT_EQ(Utf8Locale(), std::strcmp(asked, "1") == 0);
   const char* codePage = std::getenv("INISECTIONS_EXPECT_CODEPAGE");
-  if (codePage != nullptr) {
-    EXPECT_EQ(GetACP(), std::strtoul(codePage, nullptr, 10));
-  }
+  if (codePage == nullptr) GTEST_SKIP() << "no code page asked for";
+  EXPECT_EQ(GetACP(), std::strtoul(codePage, nullptr, 10));
 }
 
 // Every one- and two-byte name, the three-byte names near the bytes that
@@ -110,10 +73,8 @@ TEST(PortableNameComparison, FoldsAsTheServiceTable) {
   FoldTable table;
   std::string error;
   ASSERT_TRUE(ParseFoldTable(ReadFileBytes(FoldTablePath()), table, error)) << error;
-  const bool utf8 = Utf8Locale();
-  std::vector<std::string> names;
-  for (std::string& name : NamesToCompare(ExpandingBytes(table), kLongerNamesOneIn))
-    if (!utf8 || !HoldsUtf8Character(name)) names.push_back(std::move(name));
+  const std::vector<std::string> names =
+      NamesToCompare(ExpandingBytes(table), kLongerNamesOneIn);
   const auto folded = [&table](const std::string& name) { return FoldedName(table, name); };
   EXPECT_EQ(ReportLines(GroupingDifferences(names, folded, Key, kMaxReports)), "");
   EXPECT_EQ(ReportLines(ComparisonDifferences(names, Key, Equal, kMaxReports)), "");
@@ -139,13 +100,9 @@ TEST(PortableNameComparison, WeighsAsTheServiceTable) {
           pair.bytes.substr(0, 1) + "-" + pair.bytes.substr(1)})
       names.push_back(name);
   }
-  const bool utf8 = Utf8Locale();
-  std::vector<std::string> kept;
-  for (std::string& name : names)
-    if (!utf8 || !HoldsUtf8Character(name)) kept.push_back(std::move(name));
   const auto weighted = [&table](const std::string& name) { return WeightedName(table, name); };
-  EXPECT_EQ(ReportLines(GroupingDifferences(kept, weighted, Key, kMaxReports)), "");
-  EXPECT_EQ(ReportLines(ComparisonDifferences(kept, Key, Equal, kMaxReports)), "");
+  EXPECT_EQ(ReportLines(GroupingDifferences(names, weighted, Key, kMaxReports)), "");
+  EXPECT_EQ(ReportLines(ComparisonDifferences(names, Key, Equal, kMaxReports)), "");
   // A name ends where its length says: the bytes after it, which would make
   // a pair or a triple with it, are not the name's.
   for (const WeightedPair& pair : table.pairs) {
@@ -153,10 +110,6 @@ TEST(PortableNameComparison, WeighsAsTheServiceTable) {
     for (std::size_t length = 1; length < pair.bytes.size(); ++length)
       EXPECT_EQ(Key(std::string(std::string_view(pair.bytes).substr(0, length))),
                 inisections::NameKey(std::string_view(pair.bytes).substr(0, length)));
-  }
-  if (utf8) {
-    // U+00AD is ignored as a character here too.
-    EXPECT_TRUE(Equal("x\xC2\xAD", "x"));
   }
 }
 
@@ -249,7 +202,7 @@ TEST(PortableNameComparison, DoubleByteNamesFoldAsTheUnitTable) {
       }
     }
     if (i % 5 == 0) name += static_cast<char>(0x81 + random() % 0x1F);  // a lead byte alone
-    if (!Utf8Locale() || !HoldsUtf8Character(name)) names.push_back(name);
+    names.push_back(name);
   }
   const ContextMarks marks = ContextMarksAsked();
   const auto folded = [&](const std::string& name) {
@@ -305,94 +258,11 @@ TEST(PortableNameComparison, DoubleByteMarksWeighAsTheRecord) {
                                : others[random() % others.size()];
     names.push_back(name);
   }
-  std::vector<std::string> compared;
-  for (const std::string& name : names)
-    if (!Utf8Locale() || !HoldsUtf8Character(name)) compared.push_back(name);
   const auto rule = [&](const std::string& name) {
     return ContextKey(folds, marks, UnitsOf(*page, name));
   };
-  EXPECT_EQ(ReportLines(GroupingDifferences(compared, rule, Key, kMaxReports)), "");
-  EXPECT_EQ(ReportLines(ComparisonDifferences(compared, Key, Equal, kMaxReports)), "");
-}
-
-// Under a UTF-8 locale of code page 932 a UTF-8 character is compared as
-// one character: a repeat mark after it weighs as that character, an accent
-// after it adds to it, and the soft hyphen is passed over as if absent.
-TEST(PortableNameComparison, Utf8CharactersBesideDoubleByteMarks) {
-  if (!Utf8Locale() || GetACP() != 932) GTEST_SKIP() << "rows for a UTF-8 locale of code page 932";
-  const struct {
-    const char* name;
-    std::string a, b;
-    bool equal;
-  } kCases[] = {
-      {"MarkRepeatsCharacter", "\xC3\xA9\x81\x5B", "\xC3\xA9\xC3\xA9", true},
-      {"MarkRepeatsCharacterNotItsCase", "\xC3\xA9\x81\x5B", "\xC3\xA9\xC3\x89", true},
-      {"MarkAfterCharacterIsNoLoneMark", "\xC3\xA9\x81\x5B", "\xC3\xA9\x81\x5B\x81\x5B", false},
-      {"SoftHyphenPassedOver", "x\xC2\xAD\x81\x5B", "xx", true},
-      {"SoftHyphenIsNoCharacterToRepeat", "\xC2\xAD\x81\x5B", "\x81\x5B", true},
-      {"AccentAfterCharacterAddsToIt", "\xC3\xA9\x81\x4A", "\x81\x4A\xC3\xA9", false},
-  };
-  for (const auto& c : kCases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(Equal(c.a, c.b), c.equal);
-    EXPECT_EQ(Key(c.a) == Key(c.b), c.equal);
-  }
-}
-
-// Under UTF-8 the characters fold as characters, the bytes that are not
-// UTF-8 as code page 1252, and the two never meet.
-TEST(PortableNameComparison, Utf8CharactersBesideCp1252Bytes) {
-  if (!Utf8Locale()) GTEST_SKIP() << "not a UTF-8 locale";
-  if (!Cp1252()) GTEST_SKIP() << "rows for code page 1252";
-  const struct {
-    const char* name;
-    std::string a, b;
-    bool equal;
-  } kCases[] = {
-      {"CharacterCase", "\xC3\x84pfel", "\xC3\xA4PFEL", true},
-      {"SoftHyphenCharacterIgnored", "x\xC2\xAD", "x", true},
-      {"SoftHyphenCharacterMeetsByte",
-       "co\xC2\xAD"
-       "op",
-       "co\xAD"
-       "op",
-       true},
-      {"BrokenSequenceIsNotTheCharacter", "\xE3\xA9", "\xC3\xA9", false},
-      {"Cp1252LetterIsNotTheCharacter", "\xC9", "\xC3\x89", false},
-      {"MixedInOneName", "\xC3\xA9t\xE9", "\xC3\x89T\xC9", true},
-      {"SharpSByteAfterCharacter", "\xC3\xA4\xDF", "\xC3\x84SS", true},
-      // Encoded surrogates (ED A0..BF xx) are no characters: their bytes
-      // fold as code page 1252, where the soft hyphen AD is ignored and the
-      // lowercase y with diaeresis FF is 9F. The characters either side of
-      // them (U+D7FF, and U+E008 for want of a code page 1252 spelling of
-      // U+E000) do not meet those bytes.
-      {"EncodedSurrogateIsBytes", "\xED\xAD\x80", "\xED\x80", true},
-      {"FirstEncodedSurrogateIsBytes", "\xED\xA0\x80", "\xED\xAD\xA0\x80", true},
-      {"LastEncodedSurrogateIsBytes", "\xED\xBF\xBF", "\xED\xAD\xBF\xBF", true},
-      {"CharacterBeforeTheSurrogates", "\xED\x9F\xBF", "\xED\xFF\xBF", false},
-      {"CharacterAfterTheSurrogates", "\xEE\x80\x88", "\xEE\x80^", false},
-      // Characters that differ in any one byte of their encoding, two to
-      // four bytes long, stay apart; U+00A0 and U+00E0 share all bits but
-      // the lead byte's lowest.
-      {"TwoByteCharactersApart", "\xC3\xA9", "\xC3\xA8", false},
-      {"TwoByteLeadsApart", "\xC2\xA0", "\xC3\xA0", false},
-      {"ThreeByteCharactersApart", "\xE2\x82\xAC", "\xE2\x82\xAB", false},
-      {"ThreeByteMiddlesApart", "\xE2\x82\xAC", "\xE2\x83\xAC", false},
-      {"FourByteCharactersApart", "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x81", false},
-      {"FourByteInnerBytesApart", "\xF0\x9F\x98\x80", "\xF0\x9F\x99\x80", false},
-      {"FourByteSecondBytesApart", "\xF0\x9F\x98\x80", "\xF0\x9E\x98\x80", false},
-      {"CharacterIsNotNothing", "a\xC3\xA4", "a", false},
-      // The shortest form only: U+0800 is the first character of three
-      // bytes, and bytes that spell a smaller one fold as code page 1252,
-      // where the lead byte E0 is C0's small letter.
-      {"FirstThreeByteCharacter", "\xE0\xA0\x80", "\xC0\xA0\x80", false},
-      {"OverlongThreeBytesAreBytes", "\xE0\x9F\xBF", "\xC0\x9F\xBF", true},
-  };
-  for (const auto& c : kCases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(Equal(c.a, c.b), c.equal);
-    EXPECT_EQ(Key(c.a) == Key(c.b), c.equal);
-  }
+  EXPECT_EQ(ReportLines(GroupingDifferences(names, rule, Key, kMaxReports)), "");
+  EXPECT_EQ(ReportLines(ComparisonDifferences(names, Key, Equal, kMaxReports)), "");
 }
 
 // The stand-ins answer 0, as the Windows functions do, where there is no

@@ -172,172 +172,13 @@ def has_folded_bytes(name):
     return any(c in CP1252_FOLDED for c in name)
 
 
-def has_utf8_character(name):
-    """Whether name holds a well-formed UTF-8 sequence of two or more bytes,
-    which a UTF-8 locale compares as one character."""
-    for i, c in enumerate(name):
-        if c >= 0xC2:
-            for length in (2, 3, 4):
-                try:
-                    name[i:i + length].decode("utf-8")
-                    return True
-                except UnicodeDecodeError:
-                    pass
-    return False
-
-
 def key_of(item):
     return item.partition(b"=")[0]
 
 
-def fold_1252(name):
-    """name as code page 1252 comparison without case sees it."""
-    out = bytearray()
-    for c in name:
-        if 0x61 <= c <= 0x7A or (0xE0 <= c <= 0xFE and c != 0xF7):
-            out.append(c - 0x20)
-        elif c in (0x9A, 0x9C, 0x9E):
-            out.append(c - 0x10)
-        elif c == 0xFF:
-            out.append(0x9F)
-        elif c == 0xDF:
-            out += b"SS"
-        elif c != 0xAD:
-            out.append(c)
-    return bytes(out)
-
-
-_FOLDS = {}
-
-
-def fold(name):
-    """name as the run's code page compares it without case: by the table
-    the win32 tests derive from the service where there is one, else as
-    1252 compares it, as the portable build does."""
-    number = generate.CODE_PAGE.number
-    if number not in _FOLDS:
-        path = os.path.join(TABLES, "cp%d_name_folds.txt" % number)
-        rows = None
-        if os.path.exists(path):
-            rows = {}
-            with open(path) as table:
-                for line in table:
-                    word = line.split()
-                    if word and not word[0].startswith("#"):
-                        rows[int(word[0], 16)] = b"" if word[1] == "-" else bytes.fromhex(word[1])
-        _FOLDS[number] = rows
-    rows = _FOLDS[number]
-    if rows is None:
-        return fold_1252(name)
-    return b"".join(rows.get(c, bytes([c])) for c in name)
-
-
-# What Windows trims from names: Python's blanks and the byte 0x1A.
-WINDOWS_BLANKS = b" \t\n\r\x0b\x0c\x1a"
-
-# The service's code-page tables, which the win32 tests derive from it and
-# the reader converts by: Python's codecs leave out what Windows writes as
-# itself (U+0081 is 0x81 in 1252) or as a look-alike (U+00C0 is "A" in 1253).
-TABLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "platform")
-_WRITERS = {}
-
-
-def unit_writer(number):
-    """How WideCharToMultiByte writes each UTF-16 unit in code page number:
-    a list of 65,536 byte strings. A code page without a table is 1252, as
-    for the reader."""
-    path = os.path.join(TABLES, "cp%d_code_page.txt" % number)
-    if not os.path.exists(path):
-        number, path = 1252, os.path.join(TABLES, "cp1252_code_page.txt")
-    if number in _WRITERS:
-        return _WRITERS[number]
-    leads, decode, encode, alone = set(), [], [], []
-    pair_default, default = 0, 0x3F
-    with open(path) as table:
-        for line in table:
-            word = line.split()
-            if not word or word[0].startswith("#") or word[0] == "keeps-bytes":
-                continue
-            if word[0] == "lead":
-                leads |= set(range(int(word[1], 16), int(word[2], 16) + 1))
-            elif word[0] == "pair-default":
-                pair_default = int(word[1], 16)
-            elif word[0] == "default":
-                default = int(word[1], 16)
-            elif word[0] == "d":
-                decode.append((int(word[1], 16), int(word[2], 16), int(word[3])))
-            elif word[0] == "e":
-                encode.append((int(word[1], 16), int(word[2], 16), int(word[3])))
-            elif word[0] == "alone":
-                alone.append((int(word[1], 16), int(word[2])))
-    # The table's rule: a byte is its own unit, a pair not listed the pair
-    # default; a unit is written as the first character that decodes to it,
-    # single bytes before pairs, else as its run of "e" lines or the default.
-    single = list(range(256))
-    pairs = {(lead << 8) | trail: pair_default for lead in leads for trail in range(256)}
-    for first, unit, count in decode:
-        for i in range(count):
-            if first + i <= 0xFF:
-                single[first + i] = unit + i
-            else:
-                pairs[first + i] = unit + i
-    for first, count in alone:
-        for i in range(count):
-            pairs[first + i] = None
-
-    def written(code):
-        return bytes([code >> 8, code & 0xFF]) if code > 0xFF else bytes([code])
-
-    writer = [written(default)] * 0x10000
-    for code in sorted(pairs, reverse=True):
-        if pairs[code] is not None:
-            writer[pairs[code]] = written(code)
-    for byte in range(255, -1, -1):
-        if byte not in leads:
-            writer[single[byte]] = bytes([byte])
-    for unit, code, count in encode:
-        for i in range(count):
-            writer[unit + i] = written(code + i)
-    _WRITERS[number] = writer
-    return writer
-
-
-def to_code_page(text):
-    """A text's UTF-16 units as the service writes them in the run's code
-    page, one unit at a time, as the reader writes them."""
-    writer = unit_writer(generate.CODE_PAGE.number)
-    units = text.encode("utf-16-le", "surrogatepass")
-    return b"".join(writer[units[i] | (units[i + 1] << 8)] for i in range(0, len(units), 2))
-
-
-def names_in(data):
-    """The section and key names of a file as the service reads them, its
-    text taken to the run's code page as the reader takes it, each cut at
-    its first NUL."""
-    if data[:3] == b"\xef\xbb\xbf":
-        data = to_code_page(data[3:].decode("utf-8", "replace"))
-    elif data[:2] in (b"\xff\xfe", b"\xfe\xff"):
-        codec = "utf-16-le" if data[:1] == b"\xff" else "utf-16-be"
-        data = to_code_page(data[2:len(data) & ~1].decode(codec, "surrogatepass"))
-    names = []
-    for line in data.replace(b"\r", b"\n").split(b"\n"):
-        line = line.strip(WINDOWS_BLANKS)
-        if line.startswith(b"["):
-            name = line[1:].partition(b"]")[0].strip(WINDOWS_BLANKS)
-        elif line:
-            name = line.partition(b"=")[0].strip(WINDOWS_BLANKS)
-        else:
-            continue
-        names.append(name.partition(b"\0")[0])
-    return names
-
-
-def classify(request, tags, wine, native, folder_length, file_names=(), plain=None):
+def classify(request, tags, wine, native, folder_length):
     """The class of one difference, or "unclassified". folder_length: the
-    length of the campaign folder's name as the DLL is given it; file_names:
-    the names in the file asked about; plain: the portable answer with the
-    code page's comparison alone, without the UTF-8 locale's (None where the
-    run's locale is no UTF-8 one)."""
+    length of the campaign folder's name as the DLL is given it."""
     if "odd-utf16" in tags:
         return "odd-length-utf16"
     if isinstance(native, tuple):
@@ -368,18 +209,7 @@ def classify(request, tags, wine, native, folder_length, file_names=(), plain=No
         if request.section is not None:
             names.append(request.section)
         high = [n for n in names if has_high_bytes(n)]
-        # A UTF-8 character in one name and its lead byte's other case in
-        # another differ under a UTF-8 locale and match in the code page;
-        # the name with the character may be one that no answer lists.
-        folded = {fold(n) for n in high}
-        high += [n for n in file_names if has_high_bytes(n) and fold(n) in folded]
-        # The names that make the difference may be none that this answer
-        # or the file's lines show as such (ｰﾟ equals ﾟｰ in 932, and "\xdf\xb0"
-        # is a UTF-8 character): the portable answer without the UTF-8 rule
-        # tells.
-        if any(has_utf8_character(n) for n in high) or (plain is not None and plain == wine):
-            classes.append("utf8-names")
-        elif any(has_context_mark(n) for n in high):
+        if any(has_context_mark(n) for n in high):
             classes.append("context-marks")
         elif any(has_folded_bytes(n) for n in high):
             classes.append("cp1252-names")
@@ -394,14 +224,6 @@ def quoted_cut(wine_item, native_item):
     value = len(native_item) - len(key_of(native_item)) - 1
     return (native_item.startswith(wine_item) and len(native_item) == len(wine_item) + 1
             and value >= 2047 and (value + 1) & value == 0)
-
-
-def file_names(folder, request):
-    try:
-        with open(os.path.join(os.fsencode(folder), request.file), "rb") as data:
-            return names_in(data.read())
-    except OSError:
-        return []
 
 
 def show(answer):
@@ -471,28 +293,12 @@ def main():
             run_side, [args.native_runner, args.so], folder + "/", request_file,
             os.path.join(work, "native-answers.txt"), len(requests), native_env)
         wine_answers, native_answers = wine_side.result(), native_side.result()
-    plain_answers = {}
-    if is_utf8_locale(args.locale) and any(
-            wine_answers.get(i) != native_answers.get(i) for i in range(len(requests))):
-        # The same code page, separator and locale tables, but the C
-        # library's character type C: the portable build then compares every
-        # byte as the code page does, as the DLL does.
-        plain_env = {k: v for k, v in os.environ.items() if k not in ("LC_ALL", "LANG")}
-        plain_env.update(LC_CTYPE="C", LC_MESSAGES=args.locale,
-                         INISECTIONS_CODEPAGE=str(args.code_page))
-        plain_answers = run_side([args.native_runner, args.so], folder + "/", request_file,
-                                 os.path.join(work, "plain-answers.txt"), len(requests),
-                                 plain_env)
     return report(args, seed, commit, known, work, file_count, requests, owners, wine_answers,
-                  native_answers, started, plain_answers)
-
-
-def is_utf8_locale(name):
-    return name.lower().replace("-", "").endswith(".utf8")
+                  native_answers, started)
 
 
 def report(args, seed, commit, known, work, file_count, requests, owners, wine_answers,
-           native_answers, started, plain_answers=None):
+           native_answers, started):
     global SEPARATOR
     SEPARATOR = separator_of(requests, wine_answers)
     by_class = {}
@@ -512,9 +318,7 @@ def report(args, seed, commit, known, work, file_count, requests, owners, wine_a
                 continue
             else:
                 name = classify(request, owners[index], wine, native,
-                                len(wine_path(os.path.join(work, "files"))) + 1,
-                                file_names(os.path.join(work, "files"), request),
-                                (plain_answers or {}).get(index))
+                                len(wine_path(os.path.join(work, "files"))) + 1)
             by_class.setdefault(name, []).append(index)
             log.write("%d %s %s\n  wine:   %s\n  native: %s\n" % (
                 index, name, request.line()[:200], show(wine), show(native)))

@@ -5,6 +5,6 @@
 // false when the machine lacks a locale whose list separator is ";".
 bool UseSemicolonLocale();
 void UseCommaLocale();
-// Names compared as characters of UTF-8; false where names are bytes of an
-// 8-bit code page whatever the locale (Windows).
+// A UTF-8 locale of code page 1252; false where the locale has no character
+// set of its own (Windows).
 bool UseUtf8Locale();
