@@ -3,7 +3,7 @@
 
     tools/mutate.py [BASE] [PATH ...] [-n N] [--minutes M] [--seed S]
                     [--jobs J] [--timeout SECONDS] [--whole] [--no-fast]
-                    [--list]
+                    [--preset P] [--tests REGEX] [--list]
 
 Options and paths may come in any order (`tools/mutate.py main --list
 reader/`). BASE (default HEAD) is what `git diff BASE` compares the working
@@ -32,6 +32,7 @@ limit, and puts the file back. In the native build the tests labelled
 --no-fast, or when no test has the label, the whole suite alone). A mutant
 the tests fail on (or time out on) in any of those builds is caught; one
 they pass in all survived; one that does not build counts as not compiled.
+--preset keeps to one build, --tests to the ctest tests whose names match.
 Survivors are listed as file:line and the mutation, and the figures per
 file, with no score.
 
@@ -641,12 +642,14 @@ def stop(process):
 
 
 class Build:
-    def __init__(self, root, preset, jobs, test_timeout, exclude, log_dir, fast_label=None):
+    def __init__(self, root, preset, jobs, test_timeout, exclude, log_dir, fast_label=None,
+                 include=None):
         self.root = root
         self.preset = preset
         self.jobs = jobs
         self.test_timeout = test_timeout
         self.exclude = exclude
+        self.include = include
         self.dir = os.path.join(root, "build", f"mutate-{preset}")
         self.log = os.path.join(log_dir, f"{preset}.log")
         self.baseline_seconds = None
@@ -670,6 +673,8 @@ class Build:
                    "-E", self.exclude]
         if label is not None:
             command += ["-L", f"^{re.escape(label)}$"]
+        if self.include is not None:
+            command += ["-R", self.include]
         # Each test keeps its own limit; the suite's is twice its time as it
         # is, since the Windows tests take turns on one locale and so a suite
         # of many short tests can outlast any one test's limit.
@@ -777,6 +782,11 @@ def parse_arguments(argv, root):
     parser.add_argument("--no-fast", action="store_true",
                         help=f"run the whole suite at once, not the tests labelled "
                              f"{FAST_LABEL!r} first")
+    parser.add_argument("--preset", action="append", choices=("native", "win32"),
+                        help="only this build (may be given twice); mutants of files it does "
+                             "not compile are left out")
+    parser.add_argument("--tests", default=None,
+                        help="ctest -R: only the tests whose names match (default all)")
     parser.add_argument("--list", action="store_true", help="only list the mutations")
     # Options may stand between the paths: `main --list reader/`.
     args = parser.parse_intermixed_args(argv)
@@ -806,6 +816,8 @@ def main(argv=None):
     paths = args.paths or list(SOURCE_DIRS)
     paths = [p for p in paths if os.path.exists(os.path.join(root, p))]
     mutations = collect(root, args.base, paths, args.whole)
+    if args.preset:
+        mutations = [m for m in mutations if set(presets_for(m.path)) & set(args.preset)]
     random.Random(args.seed).shuffle(mutations)
     if args.count > 0:
         mutations = mutations[: args.count]
@@ -834,11 +846,12 @@ def main(argv=None):
     start = time.monotonic()
     interrupted = None
     try:
-        for preset in sorted({p for m in mutations for p in presets_for(m.path)}):
+        wanted = set(args.preset or ("native", "win32"))
+        for preset in sorted({p for m in mutations for p in presets_for(m.path)} & wanted):
             print(f"mutate: building and testing {preset} as it is", flush=True)
             fast = None if args.no_fast or preset != "native" else FAST_LABEL
             builds[preset] = Build(root, preset, args.jobs, args.timeout, args.exclude, log_dir,
-                                   fast)
+                                   fast, args.tests)
             builds[preset].baseline()
         for number, m in enumerate(mutations, start=1):
             elapsed = time.monotonic() - start
@@ -853,7 +866,7 @@ def main(argv=None):
             try:
                 tree.plant(m.path, mutant)
                 outcome = "survived"
-                for index, preset in enumerate(presets_for(m.path)):
+                for index, preset in enumerate(p for p in presets_for(m.path) if p in builds):
                     if not builds[preset].build():
                         # A line only one build compiles may not build in the other.
                         if index == 0:
