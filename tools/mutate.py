@@ -3,7 +3,7 @@
 
     tools/mutate.py [BASE] [PATH ...] [-n N] [--minutes M] [--seed S]
                     [--jobs J] [--timeout SECONDS] [--whole] [--no-fast]
-                    [--preset P] [--tests REGEX] [--list]
+                    [--preset P] [--tests REGEX] [--from FILE] [--list]
 
 Options and paths may come in any order (`tools/mutate.py main --list
 reader/`). BASE (default HEAD) is what `git diff BASE` compares the working
@@ -32,7 +32,9 @@ limit, and puts the file back. In the native build the tests labelled
 --no-fast, or when no test has the label, the whole suite alone). A mutant
 the tests fail on (or time out on) in any of those builds is caught; one
 they pass in all survived; one that does not build counts as not compiled.
---preset keeps to one build, --tests to the ctest tests whose names match.
+--preset keeps to one build, --tests to the ctest tests whose names match,
+--from to the mutations a file lists (the survivors of an earlier run, to
+check them again once tests were added).
 Survivors are listed as file:line and the mutation, and the figures per
 file, with no score.
 
@@ -787,6 +789,9 @@ def parse_arguments(argv, root):
                              "not compile are left out")
     parser.add_argument("--tests", default=None,
                         help="ctest -R: only the tests whose names match (default all)")
+    parser.add_argument("--from", dest="from_file", default=None,
+                        help="only the mutations listed in this file, one a line as the "
+                             "report lists them (e.g. the survivors of build/mutate/last-run.txt)")
     parser.add_argument("--list", action="store_true", help="only list the mutations")
     # Options may stand between the paths: `main --list reader/`.
     args = parser.parse_intermixed_args(argv)
@@ -818,6 +823,10 @@ def main(argv=None):
     mutations = collect(root, args.base, paths, args.whole)
     if args.preset:
         mutations = [m for m in mutations if set(presets_for(m.path)) & set(args.preset)]
+    if args.from_file:
+        with open(args.from_file, encoding="utf-8", errors="surrogateescape") as f:
+            listed = {line.strip() for line in f}
+        mutations = [m for m in mutations if m.describe() in listed]
     random.Random(args.seed).shuffle(mutations)
     if args.count > 0:
         mutations = mutations[: args.count]
