@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "host/catalogue_file.h"
@@ -81,6 +83,92 @@ TEST(CatalogueSection, RefusesDamagedFiles) {
     }
     EXPECT_NE(error.find(c.reason), std::string::npos) << error;
   }
+}
+
+// A little-endian field of the library's bytes.
+std::uint64_t fieldAt(const std::string& bytes, std::size_t at, std::size_t width) {
+  std::uint64_t value = 0;
+  for (std::size_t i = width; i-- > 0;)
+    value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+  return value;
+}
+
+// Where the .dll_header section's header keeps its size, and where its
+// bytes start, in a 64-bit little-endian library (as this machine builds).
+struct CatalogueSectionPlace {
+  std::size_t sizeField = 0;
+  std::size_t offset = 0;
+};
+
+CatalogueSectionPlace catalogueSectionOf(const std::string& library) {
+  const std::uint64_t table = fieldAt(library, 0x28, 8);
+  const std::uint64_t entrySize = fieldAt(library, 0x3A, 2);
+  const std::uint64_t count = fieldAt(library, 0x3C, 2);
+  const std::uint64_t names =
+      fieldAt(library, table + entrySize * fieldAt(library, 0x3E, 2) + 24, 8);
+  for (std::uint64_t i = 0; i < count; ++i) {
+    const std::size_t header = table + entrySize * i;
+    const char* name = library.c_str() + names + fieldAt(library, header, 4);
+    if (std::strcmp(name, ".dll_header") == 0)
+      return {header + 32, static_cast<std::size_t>(fieldAt(library, header + 24, 8))};
+  }
+  return {};
+}
+
+std::string withSectionSize(std::string library, const CatalogueSectionPlace& place,
+                            std::uint64_t size) {
+  for (std::size_t i = 0; i < 8; ++i)
+    library[place.sizeField + i] = static_cast<char>(size >> (8 * i));
+  return library;
+}
+
+// The real library with its catalogue section made shorter: cut inside the
+// type, inside the first entry's id, before and inside the four bytes of
+// its size, inside its bytes, and after it, before the empty id that ends
+// the directory. Each such directory is malformed; the whole one reads.
+TEST(CatalogueSection, RefusesADirectoryCutShort) {
+  const std::string library = ReadFileBytes(INISECTIONS_LIBRARY);
+  const CatalogueSectionPlace place = catalogueSectionOf(library);
+  ASSERT_NE(place.sizeField, 0u);
+  const std::size_t whole = fieldAt(library, place.sizeField, 8);
+  const std::string section = library.substr(place.offset, whole);
+  // "DLL_HEADER", its zero byte, then the first entry's id and zero byte.
+  const std::size_t id = 11;
+  const std::size_t sizeField = section.find('\0', id) + 1;
+  ASSERT_LT(sizeField, whole);
+  const std::size_t entryBytes = fieldAt(section, sizeField, 4);
+  const std::size_t entryEnd = sizeField + 4 + entryBytes;
+  const struct {
+    const char* name;
+    std::size_t size;
+  } kCuts[] = {
+      {"inside the type", 5},
+      {"after the type", id},
+      {"inside the first id", id + 1},
+      {"before the size", sizeField},
+      {"one byte of the size", sizeField + 1},
+      {"two bytes of the size", sizeField + 2},
+      {"three bytes of the size", sizeField + 3},
+      {"the size but no bytes", sizeField + 4},
+      {"one byte short of the entry", entryEnd - 1},
+      {"the entry but no next id", entryEnd},
+  };
+  for (const auto& cut : kCuts) {
+    SCOPED_TRACE(cut.name);
+    const TempFile copy(withSectionSize(library, place, cut.size), ".so");
+    std::string error;
+    const auto file = CatalogueFile::Open(copy.path(), error);
+    ASSERT_TRUE(file) << error;
+    EXPECT_FALSE(file->Entry(kExpectedCatalogue[0].id, error));
+    EXPECT_EQ(error, ".dll_header section is malformed");
+  }
+  const TempFile copy(withSectionSize(library, place, whole), ".so");
+  std::string error;
+  const auto file = CatalogueFile::Open(copy.path(), error);
+  ASSERT_TRUE(file) << error;
+  const auto bytes = file->Entry(kExpectedCatalogue[0].id, error);
+  ASSERT_TRUE(bytes) << error;
+  EXPECT_EQ(*bytes, kExpectedCatalogue[0].bytes);
 }
 
 }  // namespace
