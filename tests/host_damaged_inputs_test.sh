@@ -29,14 +29,19 @@ trap 'rm -rf "$scratch"' EXIT
 
 failed=0
 rows=0
-# row NAME STATUS STDOUT STDERR ARGUMENT...: every part exactly.
+# row NAME STATUS STDOUT STDERR ARGUMENT...: every part exactly. With
+# stdin=closed set, the host starts with its standard input closed.
 row() {
   local name=$1 status=$2 out=$3 err=$4
   shift 4
   rows=$((rows + 1))
   local actual_status=0
   # Through files, not pipes, which Wine services started here would hold.
-  "${runner:-env}" "$host" "$@" </dev/null >"$scratch/out" 2>"$scratch/err" || actual_status=$?
+  if [ "${stdin:-}" = closed ]; then
+    "${runner:-env}" "$host" "$@" <&- >"$scratch/out" 2>"$scratch/err" || actual_status=$?
+  else
+    "${runner:-env}" "$host" "$@" </dev/null >"$scratch/out" 2>"$scratch/err" || actual_status=$?
+  fi
   local actual_out actual_err
   actual_out=$(tr -d '\r' <"$scratch/out")
   actual_err=$(tr -d '\r' <"$scratch/err")
@@ -67,6 +72,18 @@ for old, new in ((b"\0S\0AS\0", b"\0S\0SA\0"), (b"\0S\0ASS\0", b"\0S\0SAS\0")):
 open(sys.argv[2], "wb").write(data)
 PY
 codes=$scratch/codes/$library_name
+# And one whose first help text ends with no line break: "function.\r\n"
+# becomes "function...".
+mkdir "$scratch/unended"
+python3 - "$plugin" "$scratch/unended/$library_name" <<'PY'
+import sys
+data = open(sys.argv[1], "rb").read()
+old = b"List() function.\r\n\0"
+if data.count(old) != 2:
+    sys.exit("the plug-in holds %r %d times, not twice" % (old, data.count(old)))
+open(sys.argv[2], "wb").write(data.replace(old, b"List() function...\0", 1))
+PY
+unended=$scratch/unended/$library_name
 printf '[a]\nk=v\n' >"$scratch/a.ini"
 row "names not called with other argument codes" 5 "" \
   "inisections-host: $codes: the function catalogue does not list GetSectionNames with result S and arguments AS" \
@@ -81,6 +98,9 @@ help() {
 row "the catalogue shows the codes it lists" 0 \
   "GetSectionNames  result S  arguments SA"$'\n'"$(help "GetSectionNames(inifile)" names)"$'\n'"GetSectionValues  result S  arguments SAS"$'\n'"$(help " GetSectionValues(inifile,section)" values)" \
   "" catalogue "$codes"
+row "a help text's last line without a line break" 0 \
+  "GetSectionNames  result S  arguments AS"$'\n'"$(help "GetSectionNames(inifile)" names).."$'\n'"GetSectionValues  result S  arguments ASS"$'\n'"$(help " GetSectionValues(inifile,section)" values)" \
+  "" catalogue "$unended"
 row "the plug-in itself is called" 0 '["k=v"]' "" --plugin "$plugin" --raw values "$scratch/a.ini" a
 
 # Files the plug-in cannot read: [] and status 0, and one note each.
@@ -111,6 +131,10 @@ if [ -z "$runner" ]; then
     --raw names "$long"
   row "a directory" 0 "[]" "$(note "$scratch/folder" "is a directory, not a file")" \
     --raw names "$scratch/folder"
+  # A file that reads as [] but can be read has no note, also when the
+  # note's own look at it takes descriptor 0.
+  : >"$scratch/empty.ini"
+  stdin=closed row "an empty file, standard input closed" 0 "[]" "" --raw names "$scratch/empty.ini"
   # A bare name is looked for in the current folder, and read there.
   (cd "$scratch" && row "a bare name in the current folder" 0 '["a"]' "" --raw names file.ini)
 else
