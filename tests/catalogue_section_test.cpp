@@ -171,4 +171,78 @@ TEST(CatalogueSection, RefusesADirectoryCutShort) {
   EXPECT_EQ(*bytes, kExpectedCatalogue[0].bytes);
 }
 
+// A shared library of the given ELF class (1 for 32-bit, 2 for 64-bit) and
+// byte order (1 little-endian, 2 big-endian) that holds nothing but a
+// section-name table and the given catalogue section, laid out as the ELF
+// format has it: header, names, section, then the section headers.
+std::string elfLibrary(int elfClass, int order, const std::string& catalogue) {
+  const bool wide = elfClass == 2;
+  const std::size_t headerSize = wide ? 64 : 52;
+  const std::size_t entrySize = wide ? 64 : 40;
+  const std::size_t word = wide ? 8 : 4;
+  auto put = [order](std::string& bytes, std::size_t at, std::uint64_t value, std::size_t width) {
+    for (std::size_t i = 0; i < width; ++i)
+      bytes[at + (order == 2 ? width - 1 - i : i)] = static_cast<char>(value >> (8 * i));
+  };
+  const std::string names("\0.shstrtab\0.dll_header\0", 23);
+  const std::size_t namesAt = headerSize;
+  const std::size_t sectionAt = namesAt + names.size();
+  std::size_t tableAt = sectionAt + catalogue.size();
+  tableAt += (8 - tableAt % 8) % 8;
+  std::string bytes(tableAt + 3 * entrySize, '\0');
+  bytes.replace(0, 4,
+                "\x7F"
+                "ELF");
+  bytes[4] = static_cast<char>(elfClass);
+  bytes[5] = static_cast<char>(order);
+  bytes[6] = 1;
+  put(bytes, 16, 3, 2);  // a shared object
+  put(bytes, 18, wide ? 62 : 3, 2);
+  put(bytes, 20, 1, 4);
+  put(bytes, wide ? 0x28 : 0x20, tableAt, word);
+  put(bytes, wide ? 0x34 : 0x28, headerSize, 2);
+  put(bytes, wide ? 0x3A : 0x2E, entrySize, 2);
+  put(bytes, wide ? 0x3C : 0x30, 3, 2);
+  put(bytes, wide ? 0x3E : 0x32, 1, 2);
+  bytes.replace(namesAt, names.size(), names);
+  bytes.replace(sectionAt, catalogue.size(), catalogue);
+  // Entry 0 stays empty; 1 is the names, 2 the catalogue.
+  const std::size_t offsetField = wide ? 24 : 16;
+  const std::size_t sizeField = wide ? 32 : 20;
+  const std::size_t names1 = tableAt + entrySize;
+  put(bytes, names1, 1, 4);
+  put(bytes, names1 + 4, 3, 4);
+  put(bytes, names1 + offsetField, namesAt, word);
+  put(bytes, names1 + sizeField, names.size(), word);
+  const std::size_t section2 = tableAt + 2 * entrySize;
+  put(bytes, section2, 11, 4);
+  put(bytes, section2 + 4, 1, 4);
+  put(bytes, section2 + offsetField, sectionAt, word);
+  put(bytes, section2 + sizeField, catalogue.size(), word);
+  return bytes;
+}
+
+// The catalogue as a linker of another machine would lay it out: in 32-
+// and 64-bit libraries of either byte order, each entry reads as in ours.
+TEST(CatalogueSection, ReadsLibrariesOfEachClassAndByteOrder) {
+  const std::string library = ReadFileBytes(INISECTIONS_LIBRARY);
+  const CatalogueSectionPlace place = catalogueSectionOf(library);
+  ASSERT_NE(place.sizeField, 0u);
+  const std::string catalogue = library.substr(place.offset, fieldAt(library, place.sizeField, 8));
+  for (const int elfClass : {1, 2}) {
+    for (const int order : {1, 2}) {
+      SCOPED_TRACE("class " + std::to_string(elfClass) + ", byte order " + std::to_string(order));
+      const TempFile copy(elfLibrary(elfClass, order, catalogue), ".so");
+      std::string error;
+      const auto file = CatalogueFile::Open(copy.path(), error);
+      ASSERT_TRUE(file) << error;
+      for (const auto& entry : kExpectedCatalogue) {
+        const auto bytes = file->Entry(entry.id, error);
+        ASSERT_TRUE(bytes) << entry.id << ": " << error;
+        EXPECT_EQ(*bytes, entry.bytes) << entry.id;
+      }
+    }
+  }
+}
+
 }  // namespace
