@@ -34,6 +34,7 @@ std::string valueOf(const std::string& file, unsigned codePage) {
 // answer, not the second of two; U+0100, one past it, is what 1252 lacks.
 TEST(Utf8Decoding, TheCharacterWrittenAsFF) {
   const std::string bom = "\xEF\xBB\xBF";
+  static const char kUtf16Ff[] = "\xFF\xFE[\0s\0]\0\n\0k\0=\0\xFF\0x\0";
   const struct {
     const char* name;
     unsigned codePage;
@@ -43,8 +44,7 @@ TEST(Utf8Decoding, TheCharacterWrittenAsFF) {
       {"1252 UTF-8 U+00FF", 1252, bom + "[s]\r\nk=\xC3\xBFx\r\n", "\xFFx"},
       {"1252 UTF-8 U+00FF last", 1252, bom + "[s]\r\nk=x\xC3\xBF", "x\xFF"},
       {"1252 UTF-8 U+0100", 1252, bom + "[s]\r\nk=\xC4\x80x\r\n", "Ax"},
-      {"1252 UTF-16 U+00FF", 1252, std::string("\xFF\xFE[\0s\0]\0\n\0k\0=\0\xFF\0x\0", 20),
-       "\xFFx"},
+      {"1252 UTF-16 U+00FF", 1252, std::string(kUtf16Ff, sizeof kUtf16Ff - 1), "\xFFx"},
       {"1251 UTF-8 U+044F", 1251, bom + "[s]\r\nk=\xD1\x8Fx\r\n", "\xFFx"},
   };
   for (const auto& row : kRows) {
