@@ -101,6 +101,21 @@ row "the catalogue shows the codes it lists" 0 \
 row "a help text's last line without a line break" 0 \
   "GetSectionNames  result S  arguments AS"$'\n'"$(help "GetSectionNames(inifile)" names).."$'\n'"GetSectionValues  result S  arguments ASS"$'\n'"$(help " GetSectionValues(inifile,section)" values)" \
   "" catalogue "$unended"
+if [ -z "$runner" ]; then
+  # A portable plug-in that exports no GlobalLock (its name made another
+  # of the same length): the host cannot read the block it answers and
+  # shows an empty answer, rather than call what is not there.
+  mkdir "$scratch/nolock"
+  python3 - "$plugin" "$scratch/nolock/$library_name" <<'PY'
+import sys
+data = open(sys.argv[1], "rb").read()
+if data.count(b"GlobalLock\0") != 1:
+    sys.exit("the plug-in names GlobalLock %d times, not once" % data.count(b"GlobalLock\0"))
+open(sys.argv[2], "wb").write(data.replace(b"GlobalLock\0", b"GlobalLocx\0"))
+PY
+  row "a plug-in without GlobalLock" 0 "" "" --plugin "$scratch/nolock/$library_name" --raw \
+    names "$scratch/a.ini"
+fi
 row "the plug-in itself is called" 0 '["k=v"]' "" --plugin "$plugin" --raw values "$scratch/a.ini" a
 
 # Files the plug-in cannot read: [] and status 0, and one note each.
