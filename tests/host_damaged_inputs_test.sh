@@ -30,17 +30,20 @@ trap 'rm -rf "$scratch"' EXIT
 failed=0
 rows=0
 # row NAME STATUS STDOUT STDERR ARGUMENT...: every part exactly. With
-# stdin=closed set, the host starts with its standard input closed.
+# stdin=closed set, the host starts with its standard input closed; with
+# locale=NAME set, under LC_ALL=NAME.
 row() {
   local name=$1 status=$2 out=$3 err=$4
   shift 4
   rows=$((rows + 1))
   local actual_status=0
   # Through files, not pipes, which Wine services started here would hold.
+  local command=("${runner:-env}")
+  [ -n "${locale:-}" ] && command=(env LC_ALL="$locale" ${runner:+"$runner"})
   if [ "${stdin:-}" = closed ]; then
-    "${runner:-env}" "$host" "$@" <&- >"$scratch/out" 2>"$scratch/err" || actual_status=$?
+    "${command[@]}" "$host" "$@" <&- >"$scratch/out" 2>"$scratch/err" || actual_status=$?
   else
-    "${runner:-env}" "$host" "$@" </dev/null >"$scratch/out" 2>"$scratch/err" || actual_status=$?
+    "${command[@]}" "$host" "$@" </dev/null >"$scratch/out" 2>"$scratch/err" || actual_status=$?
   fi
   local actual_out actual_err
   actual_out=$(tr -d '\r' <"$scratch/out")
@@ -115,6 +118,13 @@ open(sys.argv[2], "wb").write(data.replace(b"GlobalLock\0", b"GlobalLocx\0"))
 PY
   row "a plug-in without GlobalLock" 0 "" "" --plugin "$scratch/nolock/$library_name" --raw \
     names "$scratch/a.ini"
+fi
+if [ -z "$runner" ]; then
+  # A locale that is not installed: the host splits the list at ",", as
+  # the plug-in then joins it.
+  printf '[a]\n[b]\n' >"$scratch/two.ini"
+  locale=xx_NONE.UTF-8 row "a locale that is not installed" 0 \
+    '["a","b"]'$'\n''List(): 2 items'$'\n''  a'$'\n''  b' "" names "$scratch/two.ini"
 fi
 row "the plug-in itself is called" 0 '["k=v"]' "" --plugin "$plugin" --raw values "$scratch/a.ini" a
 
