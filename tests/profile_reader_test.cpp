@@ -96,6 +96,12 @@ const std::string kNulCutNames = readerFixture("nul_cut_names.ini");
 // UTF-8: values that open with a quote and close with a look-alike of one
 // (U+FF02, U+FF07, U+201D, U+2033), and one closed by a real quote.
 const std::string kLookalikeQuotes = readerFixture("lookalike_quotes.ini");
+// ANSI files whose first bytes are one byte of a byte-order mark: "[\xFE]",
+// "[\xFF]", "[\xBB\xBF]", and "\xEF\xBB" before the first key's name.
+const std::string kNearBomLe = readerFixture("near_bom_le.ini");
+const std::string kNearBomBe = readerFixture("near_bom_be.ini");
+const std::string kNearBomUtf8 = readerFixture("near_bom_utf8.ini");
+const std::string kNearBomUtf8Cut = readerFixture("near_bom_utf8_cut.ini");
 
 // Files for rows that only this test reads.
 // "=x" is the last line of one section and "=y" the first of the next.
@@ -304,6 +310,22 @@ TEST(ProfileReaderTest, NulCutNames) {
        "D\x00"s},
       {"nor by the empty name", kNulCutNames, "", "m", "D", 16, 1, "D\x00"s},
       {"header cut short found by what is left", kNulCutNames, "t", "n", nullptr, 16, 1, "7\x00"s},
+  });
+}
+
+// Only a whole byte-order mark makes a file UTF-8 or UTF-16: a file with
+// one byte of one in its place is ANSI.
+TEST(ProfileReaderTest, NearlyAByteOrderMark) {
+  CheckRows({
+      {"FE second", kNearBomLe, nullptr, nullptr, nullptr, 16, 2, "\xFE\x00\x00"s},
+      {"FF second", kNearBomBe, nullptr, nullptr, nullptr, 16, 2, "\xFF\x00\x00"s},
+      {"BB BF second and third", kNearBomUtf8, nullptr, nullptr, nullptr, 16, 3,
+       "\xBB\xBF\x00\x00"s},
+      {"EF BB without BF is text", kNearBomUtf8Cut, "", nullptr, nullptr, 16, 4,
+       "\xEF\xBB"
+       "k\x00\x00"s},
+      {"and the file's sections follow", kNearBomUtf8Cut, nullptr, nullptr, nullptr, 16, 2,
+       "s\x00\x00"s},
   });
 }
 
