@@ -245,4 +245,21 @@ TEST(CatalogueSection, ReadsLibrariesOfEachClassAndByteOrder) {
   }
 }
 
+// An empty catalogue section that starts where the file ends lies inside
+// the file, and is a malformed directory, not a section outside the file.
+TEST(CatalogueSection, AnEmptySectionAtTheFileEndIsMalformed) {
+  std::string library = elfLibrary(2, 1, "");
+  // The catalogue's section header is the last of the file; its offset is
+  // 24 bytes into it.
+  const std::size_t header = library.size() - 64;
+  for (std::size_t i = 0; i < 8; ++i)
+    library[header + 24 + i] = static_cast<char>(library.size() >> (8 * i));
+  const TempFile copy(library, ".so");
+  std::string error;
+  const auto file = CatalogueFile::Open(copy.path(), error);
+  ASSERT_TRUE(file) << error;
+  EXPECT_FALSE(file->Entry("#1", error));
+  EXPECT_EQ(error, ".dll_header section is malformed");
+}
+
 }  // namespace

@@ -128,6 +128,12 @@ if [ -z "$runner" ]; then
 fi
 row "the plug-in itself is called" 0 '["k=v"]' "" --plugin "$plugin" --raw values "$scratch/a.ini" a
 
+# Flags that take no value, given one: the first wrong word, status 2.
+try="Try 'inisections-host --help'."
+row "--null-section with a value" 2 "" \
+  "inisections-host: option '--null-section' doesn't allow an argument"$'\n'"$try" \
+  values --null-section=yes "$scratch/a.ini"
+
 # Files the plug-in cannot read: [] and status 0, and one note each.
 printf '[a]\n' >"$scratch/file.ini"
 mkdir "$scratch/folder"
