@@ -105,18 +105,28 @@ row "a help text's last line without a line break" 0 \
   "GetSectionNames  result S  arguments AS"$'\n'"$(help "GetSectionNames(inifile)" names).."$'\n'"GetSectionValues  result S  arguments ASS"$'\n'"$(help " GetSectionValues(inifile,section)" values)" \
   "" catalogue "$unended"
 if [ -z "$runner" ]; then
-  # A portable plug-in that exports no GlobalLock (its name made another
-  # of the same length): the host cannot read the block it answers and
-  # shows an empty answer, rather than call what is not there.
-  mkdir "$scratch/nolock"
-  python3 - "$plugin" "$scratch/nolock/$library_name" <<'PY'
+  # Portable plug-ins that lack one of the Global* exports (its name made
+  # another of the same length): without GlobalLock or GlobalSize the host
+  # cannot read the block and shows an empty answer; without GlobalUnlock
+  # it reads the block and leaves it locked. None of them is called when
+  # it is not there.
+  without() {
+    mkdir -p "$scratch/without-$1"
+    python3 - "$plugin" "$scratch/without-$1/$library_name" "$1" <<'PY'
 import sys
 data = open(sys.argv[1], "rb").read()
-if data.count(b"GlobalLock\0") != 1:
-    sys.exit("the plug-in names GlobalLock %d times, not once" % data.count(b"GlobalLock\0"))
-open(sys.argv[2], "wb").write(data.replace(b"GlobalLock\0", b"GlobalLocx\0"))
+name = sys.argv[3].encode() + b"\0"
+if data.count(name) != 1:
+    sys.exit("the plug-in names %r %d times, not once" % (name, data.count(name)))
+open(sys.argv[2], "wb").write(data.replace(name, name[:-2] + b"x\0"))
 PY
-  row "a plug-in without GlobalLock" 0 "" "" --plugin "$scratch/nolock/$library_name" --raw \
+    echo "$scratch/without-$1/$library_name"
+  }
+  row "a plug-in without GlobalLock" 0 "" "" --plugin "$(without GlobalLock)" --raw \
+    names "$scratch/a.ini"
+  row "a plug-in without GlobalSize" 0 "" "" --plugin "$(without GlobalSize)" --raw \
+    names "$scratch/a.ini"
+  row "a plug-in without GlobalUnlock" 0 '["a"]' "" --plugin "$(without GlobalUnlock)" --raw \
     names "$scratch/a.ini"
 fi
 if [ -z "$runner" ]; then
