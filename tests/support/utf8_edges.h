@@ -94,6 +94,23 @@ inline constexpr Utf8Edge kUtf8Edges[] = {
      "a\xFF"
      "b",
      u"a\uFFFDb"},
+    // C0 is one past the last continuation byte, 7F one before the first.
+    {"two-byte lead before C0",
+     "a\xC3\xC0"
+     "b",
+     u"a\uFFFD\uFFFDb"},
+    {"three-byte form broken by C0",
+     "a\xE0\xA0\xC0"
+     "b",
+     u"a\uFFFD\uFFFDb"},
+    {"four-byte form broken by C0",
+     "a\xF0\x90\x80\xC0"
+     "b",
+     u"a\uFFFD\uFFFDb"},
+    {"two-byte lead before 7F",
+     "a\xC3\x7F"
+     "b",
+     u"a\uFFFD\u007Fb"},
     {"lone continuation bytes",
      "a\x80\xBF"
      "b",
