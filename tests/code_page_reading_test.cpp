@@ -89,6 +89,9 @@ const Row kRows[] = {
     // A trail byte letter is no letter: ja and ya are two names.
     {"Cp932TrailLetterKeepsCase", 932, "[\x83\x61]\r\nk=1\r\n", "\x83\x41", "[]"},
     {"Cp932TrailLetterSameName", 932, "[\x83\x61]\r\nk=1\r\n", "\x83\x61", "[\"k=1\"]"},
+    // ASCII letters beside two-byte characters still match in any case.
+    {"Cp932AsciiNamesFoldBesideTwoByteCharacters", 932, "[sec]\r\nk=\x82\xA0\r\n", "SEC",
+     "[\"k=\x82\xA0\"]"},
     // A lead byte takes the line break after it; at the end of the file it
     // is a character alone.
     {"Cp932LeadBeforeLf", 932, "[s]\na=\x82\nb=2\n", "s", "[\"a=\x81\x45\x62=2\"]"},

@@ -50,6 +50,20 @@ TEST_F(HostileFiles, FilesThatAreNotRegularReadAsEmpty) {
   }
 }
 
+// A pipe that already holds a whole file, named as /dev/fd/N: it is still
+// no regular file, and reads as empty, which an empty FIFO cannot show.
+TEST_F(HostileFiles, APipeThatHoldsAFileReadsAsEmpty) {
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  const std::string text = "[s]\r\nk=v\r\n";
+  ASSERT_EQ(::write(ends[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
+  ::close(ends[1]);
+  const std::string file = "/dev/fd/" + std::to_string(ends[0]);
+  EXPECT_EQ(SectionNames(file), "[]");
+  EXPECT_EQ(SectionValues(file, "s"), "[]");
+  ::close(ends[0]);
+}
+
 // Sparse files, nearly all holes, around the largest the reader takes
 // (256 MiB) and far above it.
 TEST_F(HostileFiles, FilesAboveTheSizeLimitReadAsEmpty) {

@@ -17,6 +17,7 @@
 #include "platform/platform.h"
 #include "reader/profile_reader.h"
 #include "tests/support/test_files.h"
+#include "tests/support/utf8_edges.h"
 
 namespace {
 
@@ -215,7 +216,12 @@ class Comparer {
 // Seeded random INI files mixing everything the reader has rules for.
 class RandomIni {
  public:
-  explicit RandomIni(std::uint32_t seed) : rng_(seed) {}
+  explicit RandomIni(std::uint32_t seed) : rng_(seed) {
+    // The unit the code page writes as the byte FF, where FF is a character.
+    const char ff = '\xFF';
+    wchar_t unit = 0;
+    if (MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, &ff, 1, &unit, 1) == 1) ffUnit_ = unit;
+  }
 
   // Names that requests should try besides those the answers list.
   static std::vector<std::string> RequestNames() {
@@ -236,8 +242,19 @@ class RandomIni {
         text += endings[fixedEnding < 5 ? fixedEnding : Pick(5)];
       }
     }
-    if (encoding < 10) return Ansi(text);
-    if (encoding < 15) return Utf8(text);
+    // A file that ends inside a character or right after one, with no
+    // line break: a lead byte alone, a two-byte character, a UTF-8
+    // sequence cut short.
+    std::string tail;
+    if (Pick(6) == 0) {
+      static const char* const kAnsiEnds[] = {"\x81",  "\xE0",  "\x81\x5D", "\x82\xA0",
+                                              "=\x81", "]\x8A", "\x81]"};
+      static const char* const kUtf8Ends[] = {"\xC3",     "\xE2\x82",     "\xF0\x90\x80",
+                                              "\xC3\xA9", "\xEF\xBC\xBD", "\xF4\x8F\xBF\xBF"};
+      tail = encoding < 10 ? kAnsiEnds[Pick(7)] : encoding < 15 ? kUtf8Ends[Pick(6)] : "";
+    }
+    if (encoding < 10) return Ansi(text) + tail;
+    if (encoding < 15) return Utf8(text) + tail;
     return Utf16(text, encoding < 19);
   }
 
@@ -255,19 +272,51 @@ class RandomIni {
 
   char32_t OddChar() {
     // Bytes above 0x7F, NUL, quotes, and (in UTF files) characters 1252
-    // lacks, among them look-alikes of '=', '[', ']', ';' and space.
+    // lacks, among them look-alikes of '=', '[', ']', ';', space and the
+    // quotes, and the one the code page writes as FF.
     static const char32_t kAnsi[] = {0x00, 0xC4, 0xE4, 0x8A, 0x9A, 0x81, 0xFF,
                                      '\'', '"',  '=',  ']',  '[',  ';',  '#'};
     static const char32_t kWide[] = {0x0100, 0x0130, 0x3000,  0xFF1D, 0xFF3B, 0xFF3D,
                                      0xFF1B, 0x2000, 0x1F600, 0x20AC, 0x0178, 0xFEFF};
-    if (utf_ && Pick(3) == 0) return kWide[Pick(12)];
+    if (utf_ && Pick(3) == 0)
+      return Pick(4) == 0 ? LookalikeQuote() : Pick(6) == 0 ? ffUnit_ : kWide[Pick(12)];
     return kAnsi[Pick(14)];
+  }
+
+  // Characters that some code page writes as a quote or a bracket, or
+  // that look like one: none of them is one in the file.
+  char32_t LookalikeQuote() {
+    static const char32_t kLookalikes[] = {0x2018, 0x2019, 0x201A, 0x201C, 0x201D, 0x201E, 0x2032,
+                                           0x2033, 0x00B4, 0x0060, 0x02BC, 0x02DD, 0xFF02, 0xFF07,
+                                           0x00AB, 0x00BB, 0x2039, 0x203A, 0x3010, 0x3011, 0xFF3B,
+                                           0xFF3D, 0x2329, 0x232A, 0xFF5B, 0xFF5D, 0x301A, 0x301B};
+    return kLookalikes[Pick(28)];
+  }
+
+  // Two-byte characters whose trail byte is a structural one where a lead
+  // byte leads it (0x81 and 0xE0 lead in 932, 936, 949 and 950): in a
+  // single-byte code page the same bytes are two characters.
+  std::u32string StructuralTrail() {
+    static const char32_t kLeads[] = {0x81, 0xE0, 0x8A};
+    static const char32_t kTrails[] = {']', '=', '[', '\\', 'A', 'a', ';', '"', '\''};
+    return std::u32string{kLeads[Pick(3)], kTrails[Pick(9)]};
   }
 
   std::u32string Name() {
     static const char* const kPool[] = {"a",    "A",    "Sec",  "SEC",  "sec", "key", "x y",
                                         "\xC4", "\xE4", "\x8A", "\x9A", "k",   "K"};
     std::u32string s;
+    // A name of any length up to past the widest block of the fast paths,
+    // so that the '=' or ']' after it, or a two-byte character in it, lands
+    // at every offset of the blocks.
+    if (Pick(5) == 0) {
+      for (int n = Pick(41); n > 0; --n) s += static_cast<char32_t>('n' + Pick(2));
+      if (Pick(2) == 0) s += StructuralTrail();
+      return s;
+    }
+    // A name that a NUL cuts to nothing, or cuts short.
+    if (Pick(12) == 0) s += char32_t{0};
+    if (Pick(10) == 0) s += StructuralTrail();
     if (Pick(4) != 0) {
       for (const char* p = kPool[Pick(13)]; *p; ++p) {
         s += static_cast<unsigned char>(*p);
@@ -293,6 +342,8 @@ class RandomIni {
     }
     if (quote == 1 || (quote == 3 && Pick(2))) s += '\'';
     if (quote == 2 || quote == 4) s += '"';
+    // A real quote at the start and a look-alike at the end.
+    if (quote == 5) s = (Pick(2) ? U"\"" : U"'") + s + LookalikeQuote();
     return s;
   }
 
@@ -340,9 +391,16 @@ class RandomIni {
     for (char32_t c : text) {
       if (Pick(40) == 0) {
         // Broken sequences: a stray continuation, a cut lead, an overlong.
+        // Broken sequences, and the edges of well-formed UTF-8.
         static const char* const kBroken[] = {
             "\x80", "\xC3", "\xE2\x82", "\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xFF"};
-        out += kBroken[Pick(7)];
+        constexpr int kEdges = static_cast<int>(sizeof kUtf8Edges / sizeof kUtf8Edges[0]);
+        const int k = Pick(7 + kEdges);
+        if (k < 7) {
+          out += kBroken[k];
+        } else {
+          out.append(kUtf8Edges[k - 7].bytes.data(), kUtf8Edges[k - 7].bytes.size());
+        }
       }
       if (c < 0x80) {
         out += static_cast<char>(c);
@@ -387,7 +445,23 @@ class RandomIni {
 
   std::mt19937 rng_;
   bool utf_ = false;
+  char32_t ffUnit_ = 0xFF;
 };
+
+// The UTF-8 rows that the reader's decoder is held to, against the
+// service's own decoding; the count of rows it decodes otherwise.
+int CheckUtf8Edges() {
+  int wrong = 0;
+  for (const Utf8Edge& edge : kUtf8Edges) {
+    wchar_t units[16];
+    const int n = MultiByteToWideChar(CP_UTF8, 0, edge.bytes.data(),
+                                      static_cast<int>(edge.bytes.size()), units, 16);
+    if (n >= 0 && std::u16string(units, units + n) == edge.units) continue;
+    ++wrong;
+    std::printf("UTF-8 row \"%s\": kernel32 decodes it otherwise (%d units)\n", edge.name, n);
+  }
+  return wrong;
+}
 
 }  // namespace
 
@@ -399,6 +473,7 @@ int main(int argc, char** argv) {
                                  : static_cast<std::uint32_t>(GetTickCount());
   std::printf("seed %lu, code page %u\n", static_cast<unsigned long>(seed), GetACP());
 
+  const int wrongRows = CheckUtf8Edges();
   Comparer comparer;
   const std::vector<std::string> names = RandomIni::RequestNames();
   WIN32_FIND_DATAA found;
@@ -422,5 +497,5 @@ int main(int argc, char** argv) {
   std::printf("%d files (%d fixtures), %ld requests, %d mismatches, %d cut answers apart\n",
               comparer.files(), fixtures, comparer.requests(), comparer.mismatches(),
               comparer.cutDifferences());
-  return comparer.mismatches() == 0 && fixtures > 0 ? 0 : 1;
+  return comparer.mismatches() == 0 && wrongRows == 0 && fixtures > 0 ? 0 : 1;
 }

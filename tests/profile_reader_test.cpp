@@ -89,6 +89,19 @@ const std::string kHeaderTail = readerFixture("header_tail.ini");
 const std::string kLookalikeBracket = readerFixture("lookalike_bracket.ini");
 const std::string kNulLast = readerFixture("nul_last.ini");
 const std::string kLongUnlisted = readerFixture("long_unlisted.ini");
+// Keys and sections whose names a NUL cuts to nothing or short: "\0k=1"
+// then "=2" in [s] and [u] (after "a=0"), " \0=4" then "=5" in [u],
+// "[\0hidden]" and "[t\0u]".
+const std::string kNulCutNames = readerFixture("nul_cut_names.ini");
+// UTF-8: values that open with a quote and close with a look-alike of one
+// (U+FF02, U+FF07, U+201D, U+2033), and one closed by a real quote.
+const std::string kLookalikeQuotes = readerFixture("lookalike_quotes.ini");
+// ANSI files whose first bytes are one byte of a byte-order mark: "[\xFE]",
+// "[\xFF]", "[\xBB\xBF]", and "\xEF\xBB" before the first key's name.
+const std::string kNearBomLe = readerFixture("near_bom_le.ini");
+const std::string kNearBomBe = readerFixture("near_bom_be.ini");
+const std::string kNearBomUtf8 = readerFixture("near_bom_utf8.ini");
+const std::string kNearBomUtf8Cut = readerFixture("near_bom_utf8_cut.ini");
 
 // Files for rows that only this test reads.
 // "=x" is the last line of one section and "=y" the first of the next.
@@ -271,6 +284,63 @@ TEST(ProfileReaderTest, Nul) {
        "s\x00"
        "a\x00\x00"s},
       {"section cut at NUL answers", kNul, "a", "n", nullptr, 16, 1, "2\x00"s},
+  });
+}
+
+// A name that a NUL cuts to nothing is an unnamed one: its key answers
+// the empty name, is listed as an empty name, and makes the "=v" after it
+// dropped, as an unnamed key does; a header cut to nothing names a section
+// no request finds, and one cut short is found by what is left.
+TEST(ProfileReaderTest, NulCutNames) {
+  CheckRows({
+      {"key cut to nothing answers the empty name", kNulCutNames, "s", "", nullptr, 16, 1,
+       "1\x00"s},
+      {"key after the dropped one answers", kNulCutNames, "s", "k", nullptr, 16, 1, "3\x00"s},
+      {"list starting with a cut key gives default", kNulCutNames, "s", nullptr, "D", 16, 1,
+       "D\x00"s},
+      {"each cut key listed once, the bare key after it dropped", kNulCutNames, "u", nullptr,
+       nullptr, 16, 8,
+       "a\x00\x00"
+       "b\x00\x00"
+       "c\x00\x00"s},
+      {"blank then NUL is cut too", kNulCutNames, "u", "c", nullptr, 16, 1, "6\x00"s},
+      {"headers cut to nothing are not listed", kNulCutNames, nullptr, nullptr, nullptr, 16, 6,
+       "s\x00u\x00t\x00\x00"s},
+      {"header cut to nothing is found by no name", kNulCutNames, "hidden", "m", "D", 16, 1,
+       "D\x00"s},
+      {"nor by the empty name", kNulCutNames, "", "m", "D", 16, 1, "D\x00"s},
+      {"header cut short found by what is left", kNulCutNames, "t", "n", nullptr, 16, 1, "7\x00"s},
+  });
+}
+
+// Only a whole byte-order mark makes a file UTF-8 or UTF-16: a file with
+// one byte of one in its place is ANSI.
+TEST(ProfileReaderTest, NearlyAByteOrderMark) {
+  CheckRows({
+      {"FE second", kNearBomLe, nullptr, nullptr, nullptr, 16, 2, "\xFE\x00\x00"s},
+      {"FF second", kNearBomBe, nullptr, nullptr, nullptr, 16, 2, "\xFF\x00\x00"s},
+      {"BB BF second and third", kNearBomUtf8, nullptr, nullptr, nullptr, 16, 3,
+       "\xBB\xBF\x00\x00"s},
+      {"EF BB without BF is text", kNearBomUtf8Cut, "", nullptr, nullptr, 16, 4,
+       "\xEF\xBB"
+       "k\x00\x00"s},
+      {"and the file's sections follow", kNearBomUtf8Cut, nullptr, nullptr, nullptr, 16, 2,
+       "s\x00\x00"s},
+  });
+}
+
+// In a decoded file only real quotes count: a look-alike closes no quote,
+// whether the code page writes it as '"' (U+FF02), as a character of its
+// own (U+201D is 0x94) or as '?' (U+2033).
+TEST(ProfileReaderTest, LookalikeQuotes) {
+  CheckRows({
+      {"fullwidth closing quote", kLookalikeQuotes, "s", "fw", nullptr, 16, 3, "\"x\"\x00"s},
+      {"fullwidth quotes both sides", kLookalikeQuotes, "s", "fwboth", nullptr, 16, 3,
+       "\"x\"\x00"s},
+      {"fullwidth apostrophe", kLookalikeQuotes, "s", "fwsingle", nullptr, 16, 3, "'x'\x00"s},
+      {"curly closing quote", kLookalikeQuotes, "s", "curly", nullptr, 16, 3, "\"x\x94\x00"s},
+      {"double prime", kLookalikeQuotes, "s", "prime", nullptr, 16, 3, "\"x?\x00"s},
+      {"real quotes dropped", kLookalikeQuotes, "s", "real", nullptr, 16, 1, "x\x00"s},
   });
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "reader/line_scan.h"
+#include "codepage/code_page.h"
 #include "reader/profile_reader.h"
 #include "tests/support/random_ini.h"
 
@@ -84,6 +85,110 @@ TEST(ReaderScan, FastScanAnswersAsTheDecodingOne) {
     for (const Ask& ask : asks) {
       SCOPED_TRACE("seed " + std::to_string(seed));
       ASSERT_EQ(answer(fast.get(), ask, 64), answer(decoded.get(), ask, 64));
+    }
+  }
+}
+
+// The pieces whose place the fast scan finds, and the line ends and file
+// ends around them, at every offset of its blocks: a key's '=', a header's
+// '[' and ']', a line break, a NUL, the file's end.
+std::vector<std::string> shapesAtEveryOffset() {
+  std::vector<std::string> files;
+  const std::vector<std::string> pieces = {"=v", "=",    "]",    "]x\n",  "\n",    "\r\n",
+                                           "\r", "\0=v", "=\0v", "[t]\n", "\n[t]", " = "};
+  for (const char* before : {"[s]\n", "[s]\nk=1\n", "[", "[s]\r\n ", "k"}) {
+    for (const char* after : {"", "\n", "\r\nk=2\n", "]\n[t]\nk=3"}) {
+      for (std::string& file : atEveryOffset(before, pieces, after)) files.push_back(file);
+    }
+  }
+  return files;
+}
+
+TEST(ReaderScan, FastScanAnswersAsTheDecodingOneAtEveryOffset) {
+  const std::vector<Ask> asks = allAsks();
+  for (const std::string& file : shapesAtEveryOffset()) {
+    const auto fast = ParseProfile(file);
+    const auto decoded = ParseProfile("\xEF\xBB\xBF" + file);
+    for (const Ask& ask : asks) {
+      SCOPED_TRACE(testing::PrintToString(file));
+      ASSERT_EQ(answer(fast.get(), ask, 64), answer(decoded.get(), ask, 64));
+    }
+  }
+}
+
+namespace codepage = inisections::codepage;
+
+// The slow twin of an ANSI file: the units the code page reads it as, one
+// character at a time (a lead byte and the byte after it, where they are a
+// pair, else a byte alone), written as a UTF-16 file, which the reader
+// only encodes back. Both must give the same text, and so the same answers.
+std::string utf16Twin(const codepage::CodePage& page, const std::string& ansi) {
+  std::string twin = "\xFF\xFE";
+  const auto* b = reinterpret_cast<const unsigned char*>(ansi.data());
+  for (std::size_t i = 0; i < ansi.size();) {
+    char16_t unit = codepage::kAlone;
+    if (codepage::IsLead(page, b[i]) && i + 1 < ansi.size())
+      unit = codepage::DecodePair(page, b[i], b[i + 1]);
+    if (unit != codepage::kAlone) {
+      i += 2;
+    } else {
+      unit = codepage::DecodeSingle(page, b[i]);
+      ++i;
+    }
+    twin.push_back(static_cast<char>(unit & 0xFF));
+    twin.push_back(static_cast<char>(unit >> 8));
+  }
+  return twin;
+}
+
+// The characters of a code page that its fast paths must not read past:
+// in a double-byte code page a lead byte with a trail byte that is a
+// bracket, an '=', a letter, a line break, a NUL or a lead byte, a lead
+// byte alone at the end; in any code page the bytes it does not keep.
+std::vector<std::string> charactersOf(const codepage::CodePage& page) {
+  std::vector<std::string> found;
+  int leads = 0;
+  for (unsigned b = 0x80; b < 0x100 && leads < 3; ++b) {
+    if (!codepage::IsLead(page, static_cast<unsigned char>(b))) continue;
+    ++leads;
+    for (const char* trail : {"]", "=", "[", "A", "\\", "\n", "\r", "\x81", "\xE0"})
+      found.push_back(std::string(1, static_cast<char>(b)) + trail);
+    found.push_back(std::string(1, static_cast<char>(b)) + '\0');
+    found.push_back(std::string(1, static_cast<char>(b)));
+  }
+  int unkept = 0;
+  for (unsigned b = 0x80; b < 0x100 && unkept < 3; ++b) {
+    if (page.keeps[b] || codepage::IsLead(page, static_cast<unsigned char>(b))) continue;
+    ++unkept;
+    found.push_back(std::string(1, static_cast<char>(b)));
+  }
+  return found;
+}
+
+// Every code page's ANSI reading, with its kept runs taken eight bytes a
+// word, against its slow twin: each character at every offset of the
+// blocks, before a ']', an '=' or a line break, or as the file's last
+// bytes.
+TEST(ReaderScan, AnsiFileAnswersAsItsCharacterByCharacterTwin) {
+  const std::vector<Ask> asks = allAsks();
+  for (const unsigned number : {874u, 932u, 936u, 949u, 950u, 1250u, 1251u, 1252u, 1253u, 1254u,
+                                1255u, 1256u, 1257u, 1258u}) {
+    const codepage::CodePage* page = codepage::Find(number);
+    ASSERT_NE(page, nullptr) << number;
+    std::vector<std::string> files;
+    const std::vector<std::string> characters = charactersOf(*page);
+    for (const char* before : {"[s]\nk=", "[", "[s]\r\n"}) {
+      for (const char* after : {"", "]", "=v\n", "]\r\nk=1\r\n", "\nk=2"}) {
+        for (std::string& file : atEveryOffset(before, characters, after)) files.push_back(file);
+      }
+    }
+    for (const std::string& file : files) {
+      const auto ansi = ParseProfile(file, number);
+      const auto twin = ParseProfile(utf16Twin(*page, file), number);
+      for (const Ask& ask : asks) {
+        SCOPED_TRACE(std::to_string(number) + " " + testing::PrintToString(file));
+        ASSERT_EQ(answer(ansi.get(), ask, 64), answer(twin.get(), ask, 64));
+      }
     }
   }
 }

@@ -67,6 +67,8 @@ def write_cases(cases, folder):
 def all_cases(seed, files, folder_length):
     for case in generate.boundary_files():
         yield case + (set(),)
+    for case in generate.block_offset_files():
+        yield case + (set(),)
     for case in generate.long_name_files():
         yield case + (set(),)
     for case in generate.long_path_files(folder_length):

@@ -25,6 +25,27 @@ LONG_LENGTHS = [255, 256, 257, 1023, 1024, 2047, 2048, 4095, 4096, 8191, 16384, 
 # Windows directory (C:\windows\ takes 11 bytes) to past the buffer itself.
 LONG_NAME_LENGTHS = [32766, 32767, 32768, 65535, 65536, 65541, 100000]
 LONG_FILE_NAME_LENGTHS = [248, 249, 259, 260, 261, 1000, 20000]
+# The portable reader's fast paths read 8, 16 and 32 bytes at a time: a
+# piece after each count of filler bytes up to 33 lands at every offset of
+# each block, and on both sides of each block's edge.
+BLOCK_OFFSETS = range(34)
+# UTF-8 at the edges of well-formed: leads C0, C1 and F5, the first and last
+# of each length, the surrogates and the code points beside them, overlong
+# forms, U+10FFFF and U+110000, the byte FF and a lone continuation byte.
+UTF8_EDGES = [b"\xc0\x80", b"\xc1\xbf", b"\xc2\x80", b"\xdf\xbf", b"\xe0\x80\x80",
+              b"\xe0\x9f\xbf", b"\xe0\xa0\x80", b"\xed\x9f\xbf", b"\xed\xa0\x80", b"\xed\xbf\xbf",
+              b"\xee\x80\x80", b"\xef\xbf\xbf", b"\xf0\x80\x80\x80", b"\xf0\x8f\xbf\xbf",
+              b"\xf0\x90\x80\x80", b"\xf4\x8f\xbf\xbf", b"\xf4\x90\x80\x80", b"\xf5\x80\x80\x80",
+              b"\xff", b"\x80"]
+# A UTF-8 file's end inside a character, and right after one.
+UTF8_ENDS = [b"\xc3", b"\xe2\x82", b"\xf0\x90\x80", b"\xc3\xa9", b"\xef\xbc\xbd",
+             b"\xf4\x8f\xbf\xbf"]
+# Characters that look like a quote, a bracket or an '=' and are none: in a
+# decoded file they come back as a look-alike byte of the code page, or as
+# '?', and still close nothing.
+LOOKALIKES = ("\u2018\u2019\u201a\u201c\u201d\u201e\u2032\u2033\u00b4`\u02bc\u02dd\uff02\uff07"
+              "\u00ab\u00bb\u2039\u203a\u3010\u3011\uff3b\uff3d\u2329\u232a\uff5b\uff5d\u301a"
+              "\u301b\uff1d")
 # Buffers grow by powers of two; each is met from both sides.
 BOUNDARY_POWERS = range(8, 17)
 
@@ -249,12 +270,29 @@ def to_text(ansi):
                    else chr(c) for c in ansi)
 
 
-def encode(ansi, encoding, rng=None):
+def with_lookalikes(text, rng):
+    """text with some of its quotes and brackets, and its last character
+    but line ends, turned into look-alikes."""
+    out = []
+    for c in text:
+        if c in "\"'[]=" and rng.random() < 0.2:
+            c = rng.choice(LOOKALIKES)
+        out.append(c)
+    text = "".join(out)
+    if rng.random() < 0.3:
+        text = text.rstrip("\r\n") + rng.choice(LOOKALIKES) + text[len(text.rstrip("\r\n")):]
+    return text
+
+
+def encode(ansi, encoding, rng=None, lookalikes=False):
     """The file's bytes for 1252 content in the given encoding; UTF-16 files
-    sometimes lose or gain a byte at the end when rng is given."""
+    sometimes lose or gain a byte at the end when rng is given, and with
+    lookalikes a decoded file's quotes and brackets may be look-alikes."""
     if encoding == "ansi":
         return ansi
     text = to_text(ansi)
+    if lookalikes and rng is not None:
+        text = with_lookalikes(text, rng)
     if encoding == "utf8":
         return b"\xef\xbb\xbf" + text.encode("utf-8", errors="surrogatepass")
     if encoding == "utf8-nobom":
@@ -287,7 +325,17 @@ class RandomFile:
         self.encoding = rng.choices(
             ["ansi", "utf8", "utf8-nobom", "utf16le", "utf16be", "utf16le-nobom"],
             [60, 12, 4, 16, 4, 4])[0]
-        self.data = encode(out, self.encoding, rng)
+        self.data = encode(out, self.encoding, rng, lookalikes=rng.random() < 0.3)
+        if self.encoding.startswith("utf8") and rng.random() < 0.3:
+            at = rng.randint(3 if self.encoding == "utf8" else 0, len(self.data))
+            self.data = self.data[:at] + rng.choice(UTF8_EDGES) + self.data[at:]
+        # A file that ends inside a character or right after one, with no
+        # line break after it.
+        if rng.random() < 0.1:
+            if self.encoding == "ansi":
+                self.data += self.character()
+            elif self.encoding.startswith("utf8"):
+                self.data += rng.choice(UTF8_ENDS)
         self.tags = set()
         # Only a byte-order mark makes Wine read a file as UTF-16: odd-length
         # files without one answer alike.
@@ -305,7 +353,27 @@ class RandomFile:
             names += [before + mark, mark + before, before + before]
         return names
 
+    def character(self):
+        """A character of the code page that is no ASCII one: in a
+        double-byte code page a lead byte before an ASCII letter or a byte of
+        the syntax, or alone; else a byte above 0x7F."""
+        rng = self.rng
+        if CODE_PAGE.leads:
+            lead = bytes([rng.choice(sorted(CODE_PAGE.leads))])
+            return lead + rng.choice([b"", b"]", b"=", b"[", b"\\", b"A", b"a", b";", b'"'])
+        return bytes([rng.randint(0x80, 0xFF)])
+
     def name(self):
+        r = self.rng.random()
+        if r < 0.06:
+            # Filler up to past the fast paths' widest block, so that what
+            # comes after it (an '=', a ']', a character) lands at every
+            # offset of the blocks.
+            return b"n" * self.rng.choice(BLOCK_OFFSETS) + (
+                self.character() if self.rng.random() < 0.5 else b"")
+        if r < 0.1:
+            # A NUL at the start cuts the name to nothing.
+            return b"\0" + self.rng.choice(ASCII_NAMES)
         r = self.rng.random()
         if r < 0.45:
             name = self.rng.choice(ASCII_NAMES)
@@ -456,6 +524,34 @@ def boundary_files():
         keys = listing_of(length, b"k", b"=1")
         yield (file, b"[s]\r\n" + crlf.join(keys) + crlf,
                [Request(file, section=b"s", expected=literal(keys))])
+
+
+def block_offset_files():
+    """A key's '=', a header's ']' and each kind of character of the code
+    page at every offset of the fast paths' blocks, and files that end
+    inside a character or right after one."""
+    characters = [b"\xe9", b"\x81", b"\xff"]
+    for lead in sorted(CODE_PAGE.leads)[:: max(1, len(CODE_PAGE.leads) // 2)]:
+        for trail in (b"]", b"=", b"[", b"\\", b"A", b"\r", b"\n", b"\0"):
+            characters.append(bytes([lead]) + trail)
+    crlf = b"\r\n"
+    file = b"offsetequals.ini"
+    yield file, b"[s]\r\n" + crlf.join(b"n" * k + b"%d=v" % k for k in BLOCK_OFFSETS) + crlf, [
+        Request(file, section=b"s")]
+    file = b"offsetheaders.ini"
+    yield file, crlf.join(b"[" + b"n" * k + b"]" + crlf + b"k=%d" % k for k in BLOCK_OFFSETS), [
+        Request(file, names=True)] + [Request(file, section=b"n" * k) for k in (7, 8, 15, 16, 31, 32)]
+    for i, character in enumerate(characters):
+        file = b"offsetcharacter%d.ini" % i
+        lines = [b"k%d=" % k + b"n" * k + character + b"]=v" for k in BLOCK_OFFSETS]
+        lines += [b"[" + b"n" * k + character + b"]" + crlf + b"k=%d" % k for k in BLOCK_OFFSETS]
+        yield file, b"[s]\r\n" + crlf.join(lines) + crlf, [
+            Request(file, names=True), Request(file, section=b"s")]
+        for k in (0, 8, 16, 31, 32):
+            file = b"endcharacter%d_%d.ini" % (i, k)
+            yield file, b"[s]\r\nk=" + b"n" * k + character, [Request(file, section=b"s")]
+            file = b"endheader%d_%d.ini" % (i, k)
+            yield file, b"[" + b"n" * k + character, [Request(file, names=True)]
 
 
 def long_name_files():
