@@ -73,8 +73,7 @@ TEST(PortableNameComparison, FoldsAsTheServiceTable) {
   FoldTable table;
   std::string error;
   ASSERT_TRUE(ParseFoldTable(ReadFileBytes(FoldTablePath()), table, error)) << error;
-  const std::vector<std::string> names =
-      NamesToCompare(ExpandingBytes(table), kLongerNamesOneIn);
+  const std::vector<std::string> names = NamesToCompare(ExpandingBytes(table), kLongerNamesOneIn);
   const auto folded = [&table](const std::string& name) { return FoldedName(table, name); };
   EXPECT_EQ(ReportLines(GroupingDifferences(names, folded, Key, kMaxReports)), "");
   EXPECT_EQ(ReportLines(ComparisonDifferences(names, Key, Equal, kMaxReports)), "");

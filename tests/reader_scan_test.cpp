@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "reader/line_scan.h"
 #include "codepage/code_page.h"
+#include "reader/line_scan.h"
 #include "reader/profile_reader.h"
 #include "tests/support/random_ini.h"
 
