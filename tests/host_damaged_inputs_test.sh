@@ -112,7 +112,7 @@ if [ -z "$runner" ]; then
   # it is not there.
   without() {
     mkdir -p "$scratch/without-$1"
-    python3 - "$plugin" "$scratch/without-$1/$library_name" "$1" <<'PY'
+    python3 - "$plugin" "$scratch/without-$1/$library_name" "$1" <<'PY' || return 1
 import sys
 data = open(sys.argv[1], "rb").read()
 name = sys.argv[3].encode() + b"\0"
@@ -122,12 +122,16 @@ open(sys.argv[2], "wb").write(data.replace(name, name[:-2] + b"x\0"))
 PY
     echo "$scratch/without-$1/$library_name"
   }
-  row "a plug-in without GlobalLock" 0 "" "" --plugin "$(without GlobalLock)" --raw \
-    names "$scratch/a.ini"
-  row "a plug-in without GlobalSize" 0 "" "" --plugin "$(without GlobalSize)" --raw \
-    names "$scratch/a.ini"
-  row "a plug-in without GlobalUnlock" 0 '["a"]' "" --plugin "$(without GlobalUnlock)" --raw \
-    names "$scratch/a.ini"
+  # A library with debug data (a sanitizer's build) names each function
+  # more than once, where the patch is no longer one name: those builds
+  # leave these rows to the plain one.
+  if lock=$(without GlobalLock 2>/dev/null) && size=$(without GlobalSize 2>/dev/null) &&
+    unlock=$(without GlobalUnlock 2>/dev/null); then
+    row "a plug-in without GlobalLock" 0 "" "" --plugin "$lock" --raw names "$scratch/a.ini"
+    row "a plug-in without GlobalSize" 0 "" "" --plugin "$size" --raw names "$scratch/a.ini"
+    row "a plug-in without GlobalUnlock" 0 '["a"]' "" --plugin "$unlock" --raw \
+      names "$scratch/a.ini"
+  fi
 fi
 if [ -z "$runner" ]; then
   # A locale that is not installed: the host splits the list at ",", as
