@@ -3,7 +3,7 @@
 // seam the library asks (GetACP, GetLocaleInfoA with LOCALE_SLIST): on
 // Windows kernel32 answers both, and the portable host links the portable
 // library's own platform code, which reads the same environment, so the
-// library needs no export for it. One implementation per platform.
+// library needs no export for it. The reason given is per platform.
 #pragma once
 
 #include <string>

@@ -1,7 +1,6 @@
 #include <locale.h>
 
 #include "host/locale_choice.h"
-#include "platform/platform.h"
 #include "platform/posix_locale_names.h"
 
 namespace {
@@ -19,16 +18,6 @@ std::string sourceText(const char* category, int mask) {
 }
 
 }  // namespace
-
-unsigned HostCodePage() { return GetACP(); }
-
-char HostListSeparator() {
-  char buffer[2] = {0, 0};
-  if (GetLocaleInfoA(GetThreadLocale(), LOCALE_SLIST, buffer, sizeof buffer) > 0 &&
-      buffer[0] != '\0')
-    return buffer[0];
-  return ',';
-}
 
 std::string LocaleChoiceText() {
   std::string text = "code page " + std::to_string(HostCodePage()) + ", ";
