@@ -3,15 +3,14 @@
 # Debian; run as root. With --portable-only, only what the Linux build needs.
 set -euo pipefail
 
-# python3 runs the mutation rules' and the host's tests, groff the man page's.
+# python3 runs the campaign, the mutation rules' and the host's tests, groff the
+# man page's.
 portable=(cmake make g++ clang clang-format clang-tidy libgtest-dev googletest libbenchmark-dev
   libinih-dev pkg-config locales git python3 groff-base)
 windows=(g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386 unzip)
 
 wanted=("${portable[@]}")
 [ "${1:-}" = "--portable-only" ] || wanted+=("${windows[@]}")
-# The differential campaign's driver, run by the Windows build's tests.
-[ "${1:-}" = "--portable-only" ] || wanted+=(python3)
 
 missing=()
 for package in "${wanted[@]}"; do
