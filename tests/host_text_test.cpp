@@ -1,5 +1,6 @@
-// The demo host's own text work: UTF-16 back to UTF-8 for the terminal, and
-// when a file's first bytes look like UTF-16 without a byte-order mark.
+// The demo host's own text work: UTF-16 back to UTF-8 for the terminal,
+// names folded to one case, and when a file's first bytes look like UTF-16
+// without a byte-order mark.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -31,6 +32,32 @@ TEST(HostText, Utf16ToUtf8) {
   for (const auto& row : kRows) {
     SCOPED_TRACE(row.name);
     EXPECT_EQ(Utf16ToUtf8(row.units), row.bytes);
+  }
+}
+
+// Two names that differ only in letter case fold alike; a capital's
+// neighbour that is no small letter of it does not.
+TEST(HostText, FoldCase) {
+  const struct {
+    const char* name;
+    std::u16string one;
+    std::u16string other;
+    bool alike;
+  } kRows[] = {
+      {"ASCII", u"Shop", u"sHOP", true},
+      {"Latin-1", u"\u00C9", u"\u00E9", true},
+      {"the multiplication sign is no letter", u"\u00D7", u"\u00F7", false},
+      {"Latin Extended-A", u"\u0104", u"\u0105", true},
+      {"Latin Extended-A, the next capital", u"\u0105", u"\u0106", false},
+      {"the dotted capital I", u"\u0130", u"\u0131", false},
+      {"Greek", u"\u0391", u"\u03B1", true},
+      {"Cyrillic", u"\u0410", u"\u0430", true},
+      {"Cyrillic IO", u"\u0401", u"\u0451", true},
+      {"fullwidth Latin", u"\uFF21", u"\uFF41", true},
+  };
+  for (const auto& row : kRows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(FoldCase(row.one) == FoldCase(row.other), row.alike);
   }
 }
 
