@@ -297,6 +297,7 @@ if [ -z "$runner" ]; then
     --plugin "$scratch/inisections.dll" names "$example"
 fi
 
+printf '[\x80]\nk=1\n' >"$scratch/euro.ini"
 # The Linux host in the terminal's locale: the section from UTF-8 into the
 # code page, the answer back, List() with the separator the library takes
 # (from LC_MESSAGES, as Wine does), and which code page and why.
@@ -348,9 +349,16 @@ if [ -z "$runner" ] && installed c.utf8; then
   row "C.UTF-8, --raw: the UTF-8 bytes" 0 '["k=1"]' "" \
     --env LC_ALL=C.UTF-8 --raw values "$scratch/utf8-no-mark.ini" Café
   # The byte 80, the lowest above ASCII, is a character of 1252 to show.
-  printf '[\x80]\nk=1\n' >"$scratch/euro.ini"
   row "C.UTF-8: the byte 80 shown as the euro sign" 0 $'["€"]\nList(): 1 item\n  €' "" \
     --env LC_ALL=C.UTF-8 names "$scratch/euro.ini"
+fi
+if [ -z "$runner" ] && command -v localedef >/dev/null &&
+  mkdir -p "$scratch/locales" && localedef -i en_US -f ISO-8859-1 "$scratch/locales/en_US.ISO-8859-1" \
+    >/dev/null 2>&1; then
+  # A terminal in neither UTF-8 nor ASCII gets the answer through iconv,
+  # which spells the euro sign that ISO-8859-1 lacks.
+  row "en_US.ISO-8859-1: the euro sign transliterated" 0 $'["EUR"]\nList(): 1 item\n  EUR' "" \
+    --env LOCPATH="$scratch/locales" --env LC_ALL=en_US.ISO-8859-1 names "$scratch/euro.ini"
 fi
 if [ -z "$runner" ]; then
   # The separator by LC_MESSAGES, whatever the decimal point of LC_NUMERIC.
