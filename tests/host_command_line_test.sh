@@ -170,6 +170,10 @@ bad "values with a null section and a section" "extra operand 'Window'" \
 bad "--plugin without a path" "option '--plugin' requires an argument" names "$example" --plugin
 bad "--plugin= without a path" "option '--plugin' requires an argument" --plugin= names "$example"
 bad "--raw with an argument" "option '--raw' doesn't allow an argument" --raw=yes names "$example"
+bad "--verbose with an argument" "option '--verbose' doesn't allow an argument" \
+  --verbose=yes names "$example"
+bad "--null-section with an argument" "option '--null-section' doesn't allow an argument" \
+  values --null-section=yes "$example"
 bad "catalogue with --raw" "option '--raw' does not go with 'catalogue'" --raw catalogue "$plugin"
 bad "catalogue with --plugin" \
   "option '--plugin' does not go with 'catalogue', which names its plug-in as its operand" \
@@ -293,6 +297,7 @@ if [ -z "$runner" ]; then
     --plugin "$scratch/inisections.dll" names "$example"
 fi
 
+printf '[\x80]\nk=1\n' >"$scratch/euro.ini"
 # The Linux host in the terminal's locale: the section from UTF-8 into the
 # code page, the answer back, List() with the separator the library takes
 # (from LC_MESSAGES, as Wine does), and which code page and why.
@@ -343,6 +348,17 @@ if [ -z "$runner" ] && installed c.utf8; then
     --env LC_ALL=C.UTF-8 values "$scratch/utf8-no-mark.ini" Café
   row "C.UTF-8, --raw: the UTF-8 bytes" 0 '["k=1"]' "" \
     --env LC_ALL=C.UTF-8 --raw values "$scratch/utf8-no-mark.ini" Café
+  # The byte 80, the lowest above ASCII, is a character of 1252 to show.
+  row "C.UTF-8: the byte 80 shown as the euro sign" 0 $'["€"]\nList(): 1 item\n  €' "" \
+    --env LC_ALL=C.UTF-8 names "$scratch/euro.ini"
+fi
+if [ -z "$runner" ] && command -v localedef >/dev/null &&
+  mkdir -p "$scratch/locales" && localedef -i en_US -f ISO-8859-1 "$scratch/locales/en_US.ISO-8859-1" \
+    >/dev/null 2>&1; then
+  # A terminal in neither UTF-8 nor ASCII gets the answer through iconv,
+  # which spells the euro sign that ISO-8859-1 lacks.
+  row "en_US.ISO-8859-1: the euro sign transliterated" 0 $'["EUR"]\nList(): 1 item\n  EUR' "" \
+    --env LOCPATH="$scratch/locales" --env LC_ALL=en_US.ISO-8859-1 names "$scratch/euro.ini"
 fi
 if [ -z "$runner" ]; then
   # The separator by LC_MESSAGES, whatever the decimal point of LC_NUMERIC.
@@ -386,6 +402,11 @@ if locale -a 2>/dev/null | grep -qix 'ja_JP.utf-\?8'; then
 fi
 LC_ALL=C row "UTF-8 without a mark in 1252" 0 '["Ma'$'\xc3\x9f''","Shop"]' "" \
   --raw names "$scratch/shop.ini"
+if [ -z "$runner" ]; then
+  # In the C locale, whose set is ASCII, the bytes above 0x7F pass as they are.
+  LC_ALL=C row "bytes above 0x7F in the C locale" 0 \
+    '["Ma'$'\xc3\x9f''","Shop"]'$'\nList(): 2 items\n  Ma\xc3\x9f\n  Shop' "" names "$scratch/shop.ini"
+fi
 
 echo "$rows rows, $failed failed"
 [ "$failed" -eq 0 ]
