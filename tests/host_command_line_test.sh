@@ -358,7 +358,9 @@ if [ -z "$runner" ] && command -v localedef >/dev/null &&
   # A terminal in neither UTF-8 nor ASCII gets the answer through iconv,
   # which spells the euro sign that ISO-8859-1 lacks.
   row "en_US.ISO-8859-1: the euro sign transliterated" 0 $'["EUR"]\nList(): 1 item\n  EUR' "" \
-    --env LOCPATH="$scratch/locales" --env LC_ALL=en_US.ISO-8859-1 names "$scratch/euro.ini"
+    --env LOCPATH="$scratch/locales" --env LC_ALL=en_US.ISO-8859-1 \
+    --env LSAN_OPTIONS="suppressions=$(dirname "$0")/lsan_locpath.supp:print_suppressions=0" \
+    names "$scratch/euro.ini"
 fi
 if [ -z "$runner" ]; then
   # The separator by LC_MESSAGES, whatever the decimal point of LC_NUMERIC.
