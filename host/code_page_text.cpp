@@ -1,5 +1,6 @@
 #include "host/code_page_text.h"
 
+#include "codepage/characters.h"
 #include "codepage/code_page.h"
 
 namespace codepage = inisections::codepage;
@@ -10,18 +11,11 @@ std::u16string CodePageToUtf16(const std::string& bytes, unsigned codePage) {
   std::u16string text;
   const codepage::CodePage* page = codepage::Find(codePage);
   if (page == nullptr) return text;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(bytes[i]);
-    if (codepage::IsLead(*page, byte) && i + 1 < bytes.size()) {
-      const char16_t unit =
-          codepage::DecodePair(*page, byte, static_cast<unsigned char>(bytes[i + 1]));
-      if (unit != codepage::kAlone) {
-        text += unit;
-        ++i;
-        continue;
-      }
-    }
-    text += codepage::DecodeSingle(*page, byte);
+  const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
+  for (std::size_t i = 0; i < bytes.size();) {
+    const codepage::Character c = codepage::NextCharacter(*page, s + i, bytes.size() - i);
+    text += c.unit;
+    i += c.length;
   }
   return text;
 }

@@ -41,17 +41,18 @@ bool isUtf8BeyondAscii(std::string_view bytes) {
   return high;
 }
 
-bool doubleByte(unsigned codePage) {
-  return codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950;
-}
-
 // A UTF-16 mark is no UTF-8, the UTF-8 mark is.
 bool hasUtf8Mark(std::string_view bytes) { return bytes.substr(0, 3) == "\xEF\xBB\xBF"; }
 
 }  // namespace
 
+bool EncodingMatters(unsigned codePage) {
+  return codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950;
+}
+
 std::optional<std::string> EncodingNote(std::string_view bytes, unsigned codePage) {
-  if (!doubleByte(codePage) || hasUtf8Mark(bytes) || !isUtf8BeyondAscii(bytes)) return std::nullopt;
+  if (!EncodingMatters(codePage) || hasUtf8Mark(bytes) || !isUtf8BeyondAscii(bytes))
+    return std::nullopt;
   const std::string page = std::to_string(codePage);
   return "is UTF-8 without a byte-order mark, which code page " + page +
          " reads as its own characters: a lead byte takes the byte after it, even ']', '=' or "

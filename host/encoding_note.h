@@ -15,5 +15,9 @@
 // and every single-byte code page give none.
 std::optional<std::string> EncodingNote(std::string_view bytes, unsigned codePage);
 
+// Whether a note can be given in codePage at all: only a double-byte code
+// page reads UTF-8 so, and elsewhere the host need not read the file.
+bool EncodingMatters(unsigned codePage);
+
 // The bytes of the file at path, or nullopt when it cannot be read.
 std::optional<std::string> ReadWholeFile(const std::string& path);

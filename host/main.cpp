@@ -158,10 +158,11 @@ std::optional<std::vector<std::string>> sectionsOf(Plugin& plugin, const Catalog
 
 // Why an answer [] may not be what the user expected, as notes.
 void explainEmpty(Plugin& plugin, const Catalogue& catalogue, const THostContext& context,
-                  const Command& command, const std::string& section, unsigned codePage) {
+                  const Command& command, const std::string& section, unsigned codePage,
+                  const std::optional<std::string>& unreadable) {
   const std::string& inifile = command.operands[0];
   const std::string quoted = "'" + inifile + "'";
-  if (const auto unreadable = UnreadableFileNote(inifile)) return note(quoted + " " + *unreadable);
+  if (unreadable) return note(quoted + " " + *unreadable);
   if (const auto oversize = OversizeFileNote(inifile)) return note(quoted + " " + *oversize);
   if (const auto utf16 = Utf16WithoutMarkNote(inifile)) return note(quoted + " " + *utf16);
   if (command.verb != Verb::kValues || command.nullSection || section.empty()) return;
@@ -247,10 +248,12 @@ int callFunction(const Command& command) {
   // The answer first, then the note, in this order on a shared terminal.
   int status = 0;
   if (!flushOutput(status)) return status;
-  if (*text == "[]") explainEmpty(*plugin, *catalogue, context, command, section, codePage);
+  const auto unreadable = UnreadableFileNote(inifile);
+  if (*text == "[]")
+    explainEmpty(*plugin, *catalogue, context, command, section, codePage, unreadable);
   // A readable file of UTF-8 without a byte-order mark may have lost names
   // in a double-byte code page, whatever the answer shows.
-  if (!UnreadableFileNote(inifile)) {
+  if (!unreadable && EncodingMatters(codePage)) {
     const auto bytes = ReadWholeFile(PluginFilePath(inifile));
     if (const auto encoding = bytes ? EncodingNote(*bytes, codePage) : std::nullopt)
       note("'" + inifile + "' " + *encoding);

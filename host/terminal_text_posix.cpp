@@ -10,13 +10,17 @@
 namespace {
 
 // The character set of the terminal's locale (LC_ALL, else LC_CTYPE, else
-// LANG), as the C library names it; "ANSI_X3.4-1968" for C.
-std::string localeCharset() {
-  locale_t ctype = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
-  if (ctype == static_cast<locale_t>(0)) return "ANSI_X3.4-1968";
-  const char* codeset = nl_langinfo_l(CODESET, ctype);
-  std::string name = codeset != nullptr ? codeset : "";
-  freelocale(ctype);
+// LANG), as the C library names it; "ANSI_X3.4-1968" for C. Read once: the
+// environment does not change while the host runs, and every item shown asks.
+const std::string& localeCharset() {
+  static const std::string name = [] {
+    locale_t ctype = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
+    if (ctype == static_cast<locale_t>(0)) return std::string("ANSI_X3.4-1968");
+    const char* codeset = nl_langinfo_l(CODESET, ctype);
+    std::string charset = codeset != nullptr ? codeset : "";
+    freelocale(ctype);
+    return charset;
+  }();
   return name;
 }
 
@@ -48,7 +52,7 @@ bool convert(const std::string& text, const char* from, const char* to, std::str
 // C and POSIX, whose set is ASCII, a byte above 0x7F has no meaning and
 // passes as it is.
 bool terminalToUtf8(const std::string& text, std::string& utf8) {
-  const std::string charset = localeCharset();
+  const std::string& charset = localeCharset();
   if (charset == "UTF-8") {
     utf8 = text;
     return true;
@@ -69,7 +73,7 @@ CodePageText TerminalToCodePage(const std::string& word, unsigned codePage) {
 
 std::string CodePageToTerminal(const std::string& bytes, unsigned codePage) {
   if (isAscii(bytes) || !CanConvert(codePage)) return bytes;
-  const std::string charset = localeCharset();
+  const std::string& charset = localeCharset();
   if (charset == "ANSI_X3.4-1968") return bytes;
   std::string utf8 = Utf16ToUtf8(CodePageToUtf16(bytes, codePage));
   if (charset == "UTF-8") return utf8;
