@@ -245,6 +245,10 @@ row "a missing section of a readable file" 0 "[]" \
   "inisections-host: note: '$example' has no section 'Nowhere'" --raw values "$example" Nowhere
 printf '[Window]\n[Empty]\n[Other]\nk=1\n' >"$scratch/empty-section.ini"
 row "an empty section of a readable file" 0 "[]" "" --raw values "$scratch/empty-section.ini" Empty
+# A section found in another letter case answers, and gets no note: the
+# notes are for [] alone.
+row "a section in another letter case" 0 '["Left=120","Top=80","Width=1024","Height=768"]' "" \
+  --raw values "$example" window
 if [ "$(id -u)" -ne 0 ]; then
   printf '[a]\n' >"$scratch/locked.ini"
   chmod 000 "$scratch/locked.ini"
@@ -259,6 +263,11 @@ if [ -z "$runner" ]; then
   row "UTF-16 without a byte-order mark" 0 "[]" \
     "inisections-host: note: '$scratch/utf16-no-mark.ini' looks like UTF-16LE without a byte-order mark, which the plug-in reads as 8-bit text; save it with a byte-order mark (UTF-16LE) or in the code page" \
     --raw names "$scratch/utf16-no-mark.ini"
+  # No section, exactly the portable library's 256 MiB: read, so no note.
+  printf 'k=1\n' >"$scratch/limit.ini"
+  truncate -s $((256 * 1024 * 1024)) "$scratch/limit.ini"
+  row "a file at the size limit" 0 "[]" "" --raw names "$scratch/limit.ini"
+  rm -f "$scratch/limit.ini"
   # Sparse: a section, then nothing up to one byte over the portable
   # library's 256 MiB.
   printf '[a]\nk=1\n' >"$scratch/huge.ini"

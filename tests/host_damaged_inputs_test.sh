@@ -158,6 +158,12 @@ if [ -z "$runner" ]; then
   row "a FIFO" 0 "[]" \
     "$(note "$scratch/fifo.ini" "is not a regular file, which is all the plug-in reads")" \
     --raw names "$scratch/fifo.ini"
+  # In a double-byte code page the host would read a readable file for its
+  # note on UTF-8; an unreadable one it leaves alone, or a FIFO would hold
+  # it for ever.
+  INISECTIONS_CODEPAGE=932 row "a FIFO in a double-byte code page" 0 "[]" \
+    "$(note "$scratch/fifo.ini" "is not a regular file, which is all the plug-in reads")" \
+    --raw names "$scratch/fifo.ini"
   # A pipe that already holds a whole file, which the plug-in still does
   # not read: only a regular file is.
   row "a pipe that holds data" 0 "[]" \
