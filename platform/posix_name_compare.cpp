@@ -45,12 +45,18 @@ const sortkey::CharacterWeights& characterWeights() {
   return weights;
 }
 
-// The whole tables of a double-byte code page, built at the first name
-// that holds a byte above 0x7F, not at the first comparison.
-const inisections::codepage::CodePage& codePageTables() {
-  static const inisections::codepage::CodePage& page = *inisections::codepage::Find(GetACP());
-  return page;
-}
+// The lead bytes of the code page in use, read from its whole tables at
+// the first byte above 0x7F that is asked about, not at the first
+// comparison.
+struct LeadBytes {
+  LeadBytes() {
+    if (!characterWeights().DoubleByte()) return;
+    const inisections::codepage::CodePage& page = *inisections::codepage::Find(GetACP());
+    for (int c = 0x80; c < 0x100; ++c)
+      lead[c] = inisections::codepage::IsLead(page, static_cast<unsigned char>(c));
+  }
+  bool lead[256] = {};
+};
 
 // The key of a name, made in state.
 std::string_view comparisonKey(DWORD flags, const char* text, int length,
@@ -89,8 +95,9 @@ int LCMapStringA(LCID, DWORD flags, const char* source, int sourceLength, char* 
 }
 
 BOOL IsDBCSLeadByte(BYTE c) {
-  if (c < 0x80 || !characterWeights().DoubleByte()) return 0;
-  return inisections::codepage::IsLead(codePageTables(), c) ? 1 : 0;
+  if (c < 0x80) return 0;
+  static const LeadBytes leads;
+  return leads.lead[c] ? 1 : 0;
 }
 
 }  // extern "C"

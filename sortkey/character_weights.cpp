@@ -4,20 +4,11 @@
 #include "sortkey/character_weights.h"
 
 #include <algorithm>
-#include <vector>
+#include <memory>
 
-#include "codepage/characters.h"
 #include "sortkey/key_state.h"
 
 namespace inisections::sortkey {
-
-struct CharacterWeights::Units {
-  const codepage::CodePage* page;
-  std::vector<std::uint16_t> places;  // unit -> its row in weights
-  // Row 0: a unit compared as itself; row 1: the same without a diacritic
-  // weight of its own. Then a row for each unit the tables list.
-  std::vector<Weights> weights;
-};
 
 CharacterWeights::CharacterWeights(const CodePageNames& tables)
     : number_(tables.number),
@@ -120,17 +111,24 @@ Weights CharacterWeights::weighUnit(char16_t unit) const {
   return w;
 }
 
-const CharacterWeights::Units& CharacterWeights::units() const {
-  if (const Units* built = units_.load(std::memory_order_acquire)) return *built;
+const CharacterWeights::Units& CharacterWeights::buildUnits() const {
   std::call_once(unitsOnce_, [this] {
-    auto* units = new Units{codepage::Find(number_), std::vector<std::uint16_t>(0x10000, 0), {}};
+    auto units = std::make_unique<Units>();
+    units->page = codepage::Find(number_);
+    units->places.assign(0x10000, 0);
     units->weights.resize(2);
-    units->weights[0].kind = units->weights[1].kind = Weights::kUnit;
+    for (Weights& w : units->weights) {
+      w.kind = Weights::kLetter;
+      w.asUnit = true;
+      w.letters[0] = kUnitMark;
+      w.letterCount = 1 + kUnitBytes;
+    }
     units->weights[0].accentCount = 1;
     units->weights[0].accents[0] = kPlainAccent;
     const auto list = [&](unsigned unit, const Weights& weights) {
-      if (units->places[unit] != 0) return;
-      units->places[unit] = static_cast<std::uint16_t>(units->weights.size());
+      std::uint16_t& place = units->places[unit];
+      if (place != 0) return;
+      place = static_cast<std::uint16_t>(units->weights.size());
       units->weights.push_back(weights);
     };
     // A pair may read as an ASCII unit, which weighs as the byte does.
@@ -144,20 +142,11 @@ const CharacterWeights::Units& CharacterWeights::units() const {
     for (const ContextRow& row : marks_.Rows(kBare))
       for (unsigned unit = row.first; unit <= row.last; ++unit)
         if (units->places[unit] == 0) units->places[unit] = 1;
-    units_.store(units, std::memory_order_release);
+    units_.store(units.release(), std::memory_order_release);
   });
   return *units_.load(std::memory_order_acquire);
 }
 
-Character CharacterWeights::atUnit(const unsigned char* s, std::size_t n) const {
-  const Units& u = units();
-  const codepage::Character c = codepage::NextCharacter(*u.page, s, n);
-  return {&u.weights[u.places[c.unit]], c.unit, c.length};
-}
-
-const Weights& CharacterWeights::OfUnit(char16_t unit) const {
-  const Units& u = units();
-  return u.weights[u.places[unit]];
-}
+const Weights& CharacterWeights::OfUnit(char16_t unit) const { return units().of(unit); }
 
 }  // namespace inisections::sortkey

@@ -10,7 +10,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
+#include <vector>
 
+#include "codepage/characters.h"
 #include "sortkey/context_marks.h"
 #include "sortkey/name_tables.h"
 
@@ -20,13 +22,13 @@ struct Weights {
   enum Kind : std::uint8_t {
     kIgnored,    // weighs nothing
     kLetter,     // its letters and its accents
-    kUnit,       // a UTF-16 unit compared as itself, and its accents
     kMark,       // its letters, and a weight added to the accent before it
     kPairStart,  // may start a pair or a triple; alone a letter, or a mark
     kRepeat,     // weighs by the letter before it
   };
   Kind kind = kIgnored;
-  bool mark = false;  // kPairStart: alone, it is a mark
+  bool mark = false;    // kPairStart: alone, it is a mark
+  bool asUnit = false;  // kLetter: the unit it reads as, which letters[1..3] are not
   std::uint8_t letterCount = 0;
   std::uint8_t accentCount = 0;
   unsigned char add = 0;  // kMark: the weight it adds; kRepeat: its weight after a kana
@@ -54,7 +56,9 @@ class CharacterWeights {
   // The character at s[0..n), n >= 1.
   Character At(const unsigned char* s, std::size_t n) const {
     if (s[0] < 0x80 || !doubleByte_) return {&bytes_[s[0]], s[0], 1};
-    return atUnit(s, n);
+    const Units& u = units();
+    const codepage::Character c = codepage::NextCharacter(*u.page, s, n);
+    return {&u.of(c.unit), c.unit, c.length};
   }
   // What a unit of a double-byte code page weighs.
   const Weights& OfUnit(char16_t unit) const;
@@ -69,9 +73,20 @@ class CharacterWeights {
   bool DoubleByte() const { return doubleByte_; }
 
  private:
-  struct Units;
-  Character atUnit(const unsigned char* s, std::size_t n) const;
-  const Units& units() const;
+  struct Units {
+    const codepage::CodePage* page;
+    std::vector<std::uint16_t> places;  // unit -> its row in weights
+    // Row 0: a unit compared as itself, the one row many units share; row
+    // 1: the same without a diacritic weight of its own. Then a row for each
+    // unit the tables list.
+    std::vector<Weights> weights;
+    const Weights& of(char16_t unit) const { return weights[places[unit]]; }
+  };
+  const Units& units() const {
+    const Units* built = units_.load(std::memory_order_acquire);
+    return built != nullptr ? *built : buildUnits();
+  }
+  const Units& buildUnits() const;
   Weights weighUnit(char16_t unit) const;
 
   unsigned number_;

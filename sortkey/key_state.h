@@ -96,6 +96,12 @@ class KeyBytes {
     if (count != 0) std::memcpy(data_ + size_, bytes, count);
     size_ += count;
   }
+  // The first count of a row's 16 bytes, copied whole where there is room.
+  void appendRow(const char (&row)[16], std::size_t count) {
+    if (capacity_ - size_ < sizeof row) grow(size_ + sizeof row);
+    std::memcpy(data_ + size_, row, sizeof row);
+    size_ += count;
+  }
   std::string_view view() const { return {data_, size_}; }
 
  private:
@@ -110,6 +116,7 @@ class KeyBytes {
 
 struct KeyState {
   void AppendLetters(const char* bytes, std::size_t count) { key.append(bytes, count); }
+  void AppendLetterRow(const char (&row)[16], std::size_t count) { key.appendRow(row, count); }
   void AppendAccents(const unsigned char* weights, std::size_t count) {
     accents.append(reinterpret_cast<const char*>(weights), count);
   }

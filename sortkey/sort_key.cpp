@@ -10,19 +10,17 @@ namespace inisections::sortkey {
 namespace {
 
 // A letter: what it stands for, its accents, and the letter a repeat mark
-// after it looks back to.
+// after it looks back to. Where the letter is the unit it reads as, its
+// row, which many units share, is the unit's marker, and the unit's bits
+// are put in after it, without a branch, as these letters are most of a
+// double-byte code page's.
 void appendLetter(const Weights& w, char16_t unit, KeyState& state) {
-  state.AppendLetters(w.letters, w.letterCount);
-  state.AppendAccents(w.accents, w.accentCount);
-  state.havePrevious = true;
-  state.previous = unit;
-}
-
-// A unit compared as itself, which its row does not spell.
-void appendUnit(const Weights& w, char16_t unit, const CharacterWeights& weights, KeyState& state) {
-  char letters[1 + kUnitBytes];
-  state.AppendLetters(
-      letters, static_cast<std::size_t>(WriteUnit(letters, unit, weights.AsciiFolds()) - letters));
+  char row[sizeof w.letters];
+  std::memcpy(row, w.letters, sizeof row);
+  char bits[kUnitBytes];
+  WriteUnitBits(bits, unit);
+  for (std::size_t i = 0; i < kUnitBytes; ++i) row[1 + i] = w.asUnit ? bits[i] : row[1 + i];
+  state.AppendLetterRow(row, w.letterCount);
   state.AppendAccents(w.accents, w.accentCount);
   state.havePrevious = true;
   state.previous = unit;
@@ -71,16 +69,12 @@ std::size_t appendPairAt(const Weights& w, const unsigned char* s, std::size_t n
 // The first unit a letter is compared as.
 char16_t firstUnit(char16_t unit, const CharacterWeights& weights) {
   const Weights& w = weights.OfUnit(unit);
-  return w.kind == Weights::kUnit ? unit : w.first;
+  return w.asUnit ? unit : w.first;
 }
 
 // A letter weighed again where a repeat mark looks back to it.
 void appendAgain(char16_t unit, const CharacterWeights& weights, KeyState& state) {
-  const Weights& w = weights.OfUnit(unit);
-  if (w.kind == Weights::kUnit)
-    appendUnit(w, unit, weights, state);
-  else
-    appendLetter(w, unit, state);
+  appendLetter(weights.OfUnit(unit), unit, state);
 }
 
 // A repeat or prolonged sound mark, which weighs by the letter before it
@@ -138,9 +132,6 @@ std::string_view MakeSortKey(const CharacterWeights& weights, const unsigned cha
         break;
       case Weights::kLetter:
         appendLetter(w, c.unit, state);
-        break;
-      case Weights::kUnit:
-        appendUnit(w, c.unit, weights, state);
         break;
       case Weights::kMark:
         appendMark(w, state);
