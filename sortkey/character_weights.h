@@ -40,7 +40,7 @@ struct Weights {
 
 // One character of a name: what it weighs, the unit it reads as (a
 // single-byte code page's byte as itself) and the bytes it takes.
-struct Character {
+struct CharacterAt {
   const Weights* weights;
   char16_t unit;
   std::size_t length;
@@ -54,7 +54,7 @@ class CharacterWeights {
   CharacterWeights& operator=(const CharacterWeights&) = delete;
 
   // The character at s[0..n), n >= 1.
-  Character At(const unsigned char* s, std::size_t n) const {
+  CharacterAt At(const unsigned char* s, std::size_t n) const {
     if (s[0] < 0x80 || !doubleByte_) return {&bytes_[s[0]], s[0], 1};
     const Units& u = units();
     const codepage::Character c = codepage::NextCharacter(*u.page, s, n);

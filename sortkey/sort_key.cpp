@@ -124,7 +124,7 @@ void appendRepeat(const Weights& mark, const CharacterWeights& weights, KeyState
 std::string_view MakeSortKey(const CharacterWeights& weights, const unsigned char* s, std::size_t n,
                              KeyState& state) {
   for (std::size_t i = 0; i < n;) {
-    const Character c = weights.At(s + i, n - i);
+    const CharacterAt c = weights.At(s + i, n - i);
     const Weights& w = *c.weights;
     std::size_t used = c.length;
     switch (w.kind) {
