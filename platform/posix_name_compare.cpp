@@ -31,7 +31,7 @@ sortkey::CodePageNames chosenTables() {
   sortkey::CodePageNames tables = *page;
   const std::string name = inisections::WindowsLocaleName(
       inisections::LinuxLocaleName("LC_MESSAGES", LC_MESSAGES_MASK).c_str());
-  if (const sortkey::LocaleWeights* own = sortkey::FindLocaleWeights(name, page->number)) {
+  if (const sortkey::LocaleWeights* own = sortkey::FindLocaleWeights(name, GetACP())) {
     tables.rows = own->rows;
     tables.accents = own->accents;
   }
