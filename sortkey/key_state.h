@@ -38,7 +38,7 @@ constexpr std::size_t kUnitBytes = 3;
 constexpr unsigned char kPlainAccent = 2;
 
 // Writes unit's bits six at a time, the high bit set on each byte, so that
-// no byte is zero; answers the end.
+// none is zero or an ASCII letter; answers the end.
 inline char* WriteUnitBits(char* out, char16_t unit) {
   out[0] = static_cast<char>(0x80 | (unit >> 12));
   out[1] = static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
