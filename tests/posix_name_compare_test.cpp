@@ -1,8 +1,10 @@
-// The sort key's own buffers: a key has room on the stack for most names
-// and moves to the heap for longer ones, both its letters and its accents
-// (in a double-byte code page every letter has one). ctest runs this under
-// a code page of each kind of key: letters alone (1252), letters and
-// accents (874, 932) and the letter pairs of a locale (cs-CZ, 1250).
+// What the portable stand-ins hold of their own, beside the tables the
+// comparison tests hold them to: the sort key's buffers, which have room on
+// the stack for most names and move to the heap for longer ones, both the
+// letters and the accents (in a double-byte code page every letter has
+// one), and the lead bytes IsDBCSLeadByte answers. ctest runs this under a
+// code page of each kind of key: letters alone (1252), letters and accents
+// (874, 932) and the letter pairs of a locale (cs-CZ, 1250).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -44,7 +46,7 @@ constexpr Head kHeads[] = {
 // Names around the key's room on the stack (256 bytes) and the heap's first
 // sizes, and far beyond: the same letters in the other case are the same
 // name; another first character, or another last letter, another name.
-TEST(SortKey, LongNamesOutgrowTheKeysRoom) {
+TEST(PosixNameCompare, LongNamesOutgrowTheKeysRoom) {
   const Head* head = nullptr;
   for (const Head& h : kHeads)
     if (h.codePage == GetACP()) head = &h;
@@ -65,6 +67,21 @@ TEST(SortKey, LongNamesOutgrowTheKeysRoom) {
     EXPECT_EQ(KeyOf(upper), KeyOf(lower));
     EXPECT_NE(KeyOf(upper), KeyOf(first));
     EXPECT_NE(KeyOf(upper), KeyOf(last));
+  }
+}
+
+// The lead bytes of code page 932 are 81-9F and E0-FC; the single-byte
+// code pages have none.
+TEST(PosixNameCompare, LeadBytesAreTheCodePages) {
+  const struct {
+    unsigned byte;
+    bool lead932;
+  } kBytes[] = {{0x41, false}, {0x7F, false}, {0x80, false}, {0x81, true},
+                {0x9F, true},  {0xA0, false}, {0xDF, false}, {0xE0, true},
+                {0xFC, true},  {0xFD, false}, {0xFF, false}};
+  for (const auto& b : kBytes) {
+    SCOPED_TRACE("byte " + std::to_string(b.byte));
+    EXPECT_EQ(IsDBCSLeadByte(static_cast<BYTE>(b.byte)) != 0, GetACP() == 932 && b.lead932);
   }
 }
 
