@@ -21,8 +21,8 @@
 #include "platform/platform.h"
 #include "platform/posix_locale_names.h"
 #include "testing/reference_lookups.h"
-#include "tests/support/code_page_letters.h"
 #include "tests/support/context_marks.h"
+#include "tests/support/name_compare_rows.h"
 #include "tests/support/name_folds.h"
 #include "tests/support/name_weights.h"
 #include "tests/support/test_files.h"
@@ -490,10 +490,10 @@ TEST(PortableListSeparator, ChosenFromTheLocaleNameAsWineChoosesIt) {
   }
 }
 
-// The labelled rows of tests/support/code_page_letters.h, compared in the
+// The labelled rows of tests/support/name_compare_rows.h, compared in the
 // code page the process runs in.
 TEST(PortableNameComparison, CodePageLetters) {
-  const auto& kCases = CodePageLetterRows();
+  const auto& kCases = NameCompareRows();
   const std::string locale = inisections::WindowsLocaleName(
       inisections::LinuxLocaleName("LC_MESSAGES", LC_MESSAGES_MASK).c_str());
   int run = 0;
