@@ -11,28 +11,36 @@ namespace inisections {
 
 namespace {
 
-// Per byte, what it stands for in the key of a plain name; -1 for "=", for
-// every byte above 0x7F and for any the platform does not fold by its
-// table. Null where the platform folds no name by a table.
-struct PlainFolds {
-  PlainFolds() {
-    const int* ascii = AsciiSortKeyFolds();
-    if (ascii == nullptr) return;
-    lowerCase = true;
-    for (int c = 0; c < 0x80; ++c) {
-      rows[c] = static_cast<short>(c == '=' ? -1 : ascii[c]);
-      const int lower = c >= 'A' && c <= 'Z' ? c + 32 : c;
-      if (c != '=' && ascii[c] != lower) lowerCase = false;
-    }
-    for (int c = 0x80; c < 0x100; ++c) rows[c] = -1;
+// Which names of ASCII bytes are plain, from the platform's rules, built at
+// the first name. Where no byte folds otherwise and no two make a letter,
+// as in most locales, a word's bytes are checked at once; elsewhere each
+// byte and the one after it are looked up too.
+struct PlainNames {
+  PlainNames() {
+    const AsciiSortKeys* rules = AsciiSortKeyRules();
+    if (rules == nullptr) return;
     usable = true;
+    for (int c = 0; c < 0x80; ++c) {
+      const int lower = c >= 'A' && c <= 'Z' ? c + 32 : c;
+      // "=" ends a name part, which the word check sees to.
+      const bool other = c != '=' && rules->folds[c] != lower;
+      for (int w = 0; w < 2; ++w) {
+        stops[c][w] = other ? ~std::uint64_t{0} : rules->pairs[c][w];
+        bytewise = bytewise || stops[c][w] != 0;
+      }
+    }
   }
-  short rows[0x100] = {};
   bool usable = false;
-  // Whether the table only makes ASCII capitals small, as it does in every
-  // locale but a few (Turkish "I"): a name is then folded a word at a time.
-  bool lowerCase = false;
+  bool bytewise = false;
+  // Row c, bit d of word d / 64: a name where d follows c is not plain;
+  // every bit of a byte that folds to another byte than its small letter.
+  std::uint64_t stops[0x80][2] = {};
 };
+
+const PlainNames& plainNames() {
+  static const PlainNames names;
+  return names;
+}
 
 // Nonzero when the word holds a byte above 0x7F or an "=", which no plain
 // name holds.
@@ -40,22 +48,37 @@ std::uint64_t unplainBytes(std::uint64_t word) {
   return (word & words::kHigh) | words::ByteHits(word, '=');
 }
 
-const PlainFolds& plainFolds() {
-  static const PlainFolds folds;
-  return folds;
+// Whether a name of n > 0 ASCII bytes, none of them "=", holds a byte that
+// folds to another byte than its small letter, or a pair. A name's last
+// byte is looked up as if a zero byte followed it: a pair ending in one
+// would at worst send the name the general way.
+bool holdsStop(const PlainNames& plain, const unsigned char* s, std::size_t n) {
+  std::uint64_t hit = plain.stops[s[n - 1]][0];
+  for (std::size_t i = 0; i + 1 < n; ++i) {
+    const unsigned next = s[i + 1];
+    hit |= plain.stops[s[i]][next >> 6] >> (next & 63);
+  }
+  return (hit & 1) != 0;
 }
 
 }  // namespace
 
 bool FoldsAsAscii(std::string_view name) {
-  if (!plainFolds().lowerCase) return false;
+  const PlainNames& plain = plainNames();
+  if (!plain.usable) return false;
   const std::size_t n = name.size();
-  if (n < 8) return unplainBytes(words::LoadTail(name.data(), n)) == 0;
-  // The last word overlaps the one before it; a byte looked at twice
-  // changes nothing.
-  std::uint64_t other = unplainBytes(words::Load(name.data() + n - 8));
-  for (std::size_t i = 0; i + 8 < n; i += 8) other |= unplainBytes(words::Load(name.data() + i));
-  return other == 0;
+  std::uint64_t other;
+  if (n < 8) {
+    other = unplainBytes(words::LoadTail(name.data(), n));
+  } else {
+    // The last word overlaps the one before it; a byte looked at twice
+    // changes nothing.
+    other = unplainBytes(words::Load(name.data() + n - 8));
+    for (std::size_t i = 0; i + 8 < n; i += 8) other |= unplainBytes(words::Load(name.data() + i));
+  }
+  if (other != 0) return false;
+  return !plain.bytewise || n == 0 ||
+         !holdsStop(plain, reinterpret_cast<const unsigned char*>(name.data()), n);
 }
 
 std::string NameKey(std::string_view name) {
@@ -77,41 +100,31 @@ char* NameKeys::room(std::size_t bytes) {
 }
 
 bool NameKeys::MakePlain(std::string_view name) {
-  const PlainFolds& folds = plainFolds();
-  if (!folds.usable || name.empty()) return false;
+  const PlainNames& plain = plainNames();
+  if (!plain.usable || name.empty()) return false;
   const std::size_t n = name.size();
   // The key is the folded name and a zero byte: n + 1 bytes, written here a
   // word at a time, the last one zero-padded.
   char* out = room(n + 8);
-  if (folds.lowerCase) {
-    std::uint64_t h = words::HashStart(n);
-    std::size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-      const std::uint64_t word = words::Load(name.data() + i);
-      if (unplainBytes(word) != 0) return false;
-      const std::uint64_t folded = words::FoldCapitals(word);
-      std::memcpy(out + i, &folded, 8);
-      h = words::Mix(h, folded);
-    }
-    const std::uint64_t word = words::LoadTail(name.data() + i, n - i);
-    // The padding's zero bytes are neither high nor "=".
+  std::uint64_t h = words::HashStart(n);
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const std::uint64_t word = words::Load(name.data() + i);
     if (unplainBytes(word) != 0) return false;
     const std::uint64_t folded = words::FoldCapitals(word);
     std::memcpy(out + i, &folded, 8);
-    if (i < n) h = words::Mix(h, folded);
-    length_ = n + 1;
-    hash_ = words::HashFinish(h);
-    return true;
+    h = words::Mix(h, folded);
   }
-  const auto* s = reinterpret_cast<const unsigned char*>(name.data());
-  for (std::size_t i = 0; i < n; ++i) {
-    const short row = folds.rows[s[i]];
-    if (row < 0) return false;
-    out[i] = static_cast<char>(row);
-  }
-  out[n] = '\0';
+  const std::uint64_t word = words::LoadTail(name.data() + i, n - i);
+  // The padding's zero bytes are neither high nor "=".
+  if (unplainBytes(word) != 0) return false;
+  if (plain.bytewise && holdsStop(plain, reinterpret_cast<const unsigned char*>(name.data()), n))
+    return false;
+  const std::uint64_t folded = words::FoldCapitals(word);
+  std::memcpy(out + i, &folded, 8);
+  if (i < n) h = words::Mix(h, folded);
   length_ = n + 1;
-  hash_ = NameKeyHash(Key());
+  hash_ = words::HashFinish(h);
   return true;
 }
 

@@ -199,10 +199,8 @@ struct CtypeLocale {
                         rows[r + 32][1] == '\0';
       asciiFold[c] = pair ? r + 32 : r;
     }
-    for (const AccentPair* p = accents.pairs; p != accents.pairsEnd; ++p) {
+    for (const AccentPair* p = accents.pairs; p != accents.pairsEnd; ++p)
       startsPair[p->bytes[0]] = true;
-      asciiPairs |= p->bytes[0] < 0x80 && p->bytes[1] < 0x80;
-    }
   }
   CtypeLocale(const CtypeLocale&) = delete;
   CtypeLocale& operator=(const CtypeLocale&) = delete;
@@ -212,9 +210,6 @@ struct CtypeLocale {
   UnitFolds units;  // empty outside the double-byte code pages
   Accents accents;
   bool startsPair[256] = {};
-  // Whether two ASCII letters make one (Vietnamese "ch", not "cH"): then no
-  // name is folded by the ASCII table alone.
-  bool asciiPairs = false;
   int asciiFold[0x80];  // -1: fold it by its row
 };
 
@@ -604,7 +599,26 @@ BOOL IsDBCSLeadByte(BYTE c) {
 
 }  // extern "C"
 
-const int* inisections::AsciiSortKeyFolds() {
-  const CtypeLocale& locale = ctypeLocale();
-  return locale.asciiPairs ? nullptr : locale.asciiFold;
+// A byte whose accents are 2 and below, and no mark's, adds nothing that
+// is left in the key (Vietnamese "P" and "R" weigh 4). Pairs whose bytes are
+// all ASCII are the only ones a name of ASCII bytes can hold.
+const inisections::AsciiSortKeys* inisections::AsciiSortKeyRules() {
+  static const AsciiSortKeys rules = [] {
+    const CtypeLocale& locale = ctypeLocale();
+    AsciiSortKeys made{};
+    for (int c = 0; c < 0x80; ++c) {
+      made.folds[c] = static_cast<std::int16_t>(locale.asciiFold[c]);
+      if (locale.accents.bytes == nullptr) continue;
+      const ByteAccents& accents = locale.accents.bytes[c];
+      bool kept = accents.mark;
+      for (int k = 0; k < accents.count; ++k) kept = kept || accents.weights[k] > 2;
+      if (kept) made.folds[c] = -1;
+    }
+    for (const AccentPair* p = locale.accents.pairs; p != locale.accents.pairsEnd; ++p) {
+      if (p->bytes[0] >= 0x80 || p->bytes[1] >= 0x80) continue;
+      made.pairs[p->bytes[0]][p->bytes[1] / 64] |= std::uint64_t{1} << (p->bytes[1] % 64);
+    }
+    return made;
+  }();
+  return &rules;
 }
