@@ -11,26 +11,40 @@ namespace inisections {
 
 namespace {
 
+int smallLetter(int c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; }
+int otherCase(int c) {
+  if (c >= 'A' && c <= 'Z') return c + 32;
+  if (c >= 'a' && c <= 'z') return c - 32;
+  return c;
+}
+
 // Which names of ASCII bytes are plain, from the platform's rules, built at
-// the first name. Where no byte folds otherwise and no two make a letter,
-// as in most locales, a word's bytes are checked at once; elsewhere each
-// byte and the one after it are looked up too.
+// the first name. A byte or a pair that keeps a name from being plain does
+// so in either case: a name that differs from a plain one in case alone is
+// plain too, and so equal to it. Where no byte folds otherwise and no two
+// make a letter, as in most locales, a word's bytes are checked at once;
+// elsewhere each byte and the one after it are looked up too.
 struct PlainNames {
   PlainNames() {
     const AsciiSortKeys* rules = AsciiSortKeyRules();
     if (rules == nullptr) return;
     usable = true;
+    apartByCase = rules->apartByCase;
+    const auto stop = [this](int c, int d) {
+      for (int a : {c, otherCase(c)})
+        for (int b : {d, otherCase(d)}) stops[a][b / 64] |= std::uint64_t{1} << (b % 64);
+    };
     for (int c = 0; c < 0x80; ++c) {
-      const int lower = c >= 'A' && c <= 'Z' ? c + 32 : c;
       // "=" ends a name part, which the word check sees to.
-      const bool other = c != '=' && rules->folds[c] != lower;
-      for (int w = 0; w < 2; ++w) {
-        stops[c][w] = other ? ~std::uint64_t{0} : rules->pairs[c][w];
-        bytewise = bytewise || stops[c][w] != 0;
-      }
+      if (c != '=' && rules->folds[c] != smallLetter(c))
+        for (int d = 0; d < 0x80; ++d) stop(c, d);
+      for (int d = 0; d < 0x80; ++d)
+        if ((rules->pairs[c][d / 64] >> (d % 64)) & 1) stop(c, d);
     }
+    for (const auto& row : stops) bytewise = bytewise || row[0] != 0 || row[1] != 0;
   }
   bool usable = false;
+  bool apartByCase = false;
   bool bytewise = false;
   // Row c, bit d of word d / 64: a name where d follows c is not plain;
   // every bit of a byte that folds to another byte than its small letter.
@@ -61,24 +75,28 @@ bool holdsStop(const PlainNames& plain, const unsigned char* s, std::size_t n) {
   return (hit & 1) != 0;
 }
 
+// Whether name has no byte above 0x7F and no "=".
+bool asciiNamePart(std::string_view name) {
+  const std::size_t n = name.size();
+  if (n < 8) return unplainBytes(words::LoadTail(name.data(), n)) == 0;
+  // The last word overlaps the one before it; a byte looked at twice
+  // changes nothing.
+  std::uint64_t other = unplainBytes(words::Load(name.data() + n - 8));
+  for (std::size_t i = 0; i + 8 < n; i += 8) other |= unplainBytes(words::Load(name.data() + i));
+  return other == 0;
+}
+
 }  // namespace
 
 bool FoldsAsAscii(std::string_view name) {
   const PlainNames& plain = plainNames();
-  if (!plain.usable) return false;
-  const std::size_t n = name.size();
-  std::uint64_t other;
-  if (n < 8) {
-    other = unplainBytes(words::LoadTail(name.data(), n));
-  } else {
-    // The last word overlaps the one before it; a byte looked at twice
-    // changes nothing.
-    other = unplainBytes(words::Load(name.data() + n - 8));
-    for (std::size_t i = 0; i + 8 < n; i += 8) other |= unplainBytes(words::Load(name.data() + i));
-  }
-  if (other != 0) return false;
-  return !plain.bytewise || n == 0 ||
-         !holdsStop(plain, reinterpret_cast<const unsigned char*>(name.data()), n);
+  if (!plain.usable || !asciiNamePart(name)) return false;
+  return !plain.bytewise || name.empty() ||
+         !holdsStop(plain, reinterpret_cast<const unsigned char*>(name.data()), name.size());
+}
+
+bool MeetsOnlyItsCase(std::string_view name) {
+  return plainNames().apartByCase && asciiNamePart(name);
 }
 
 std::string NameKey(std::string_view name) {

@@ -24,10 +24,15 @@ std::uint32_t NameKeyHash(std::string_view key);
 // small, and a zero byte. So it is where the platform's keys are folded
 // bytes (not on Windows) and name has no byte above 0x7F and no "=", each
 // of its bytes folds to its small letter alone (not Vietnamese "P", which
-// has an accent), and no two of them make one letter (Czech "ch"; "cH" is
-// two). Two plain names are equal exactly when they are equal up to ASCII
-// case.
+// has an accent), and no two of them make one letter in any case (Czech
+// "ch", and so "cH" too, which is two letters). A name equal to a plain
+// one up to ASCII case is plain and equal to it.
 bool FoldsAsAscii(std::string_view name);
+
+// Whether name has no byte above 0x7F and no "=", where the platform's keys
+// are folded bytes and two such names are equal only when they are equal up
+// to ASCII case (but not always then: Czech "ch" is not "cH").
+bool MeetsOnlyItsCase(std::string_view name);
 
 // Makes NameKey's keys, and their hashes, into a buffer of its own that the
 // next name reuses, so that making one costs no heap string. A plain name

@@ -601,12 +601,19 @@ BOOL IsDBCSLeadByte(BYTE c) {
 
 // A byte whose accents are 2 and below, and no mark's, adds nothing that
 // is left in the key (Vietnamese "P" and "R" weigh 4). Pairs whose bytes are
-// all ASCII are the only ones a name of ASCII bytes can hold.
+// all ASCII are the only ones a name of ASCII bytes can hold. Such a name's
+// key reads back one way, each ASCII byte a letter and each mark the letter
+// that follows it: so names share a key only where they are equal up to
+// ASCII case if each byte folds to its own small letter and each pair to a
+// marked letter, or one code-page byte, of its own.
 const inisections::AsciiSortKeys* inisections::AsciiSortKeyRules() {
   static const AsciiSortKeys rules = [] {
     const CtypeLocale& locale = ctypeLocale();
     AsciiSortKeys made{};
+    const auto lower = [](int c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
+    made.apartByCase = true;
     for (int c = 0; c < 0x80; ++c) {
+      made.apartByCase = made.apartByCase && locale.asciiFold[c] == lower(c);
       made.folds[c] = static_cast<std::int16_t>(locale.asciiFold[c]);
       if (locale.accents.bytes == nullptr) continue;
       const ByteAccents& accents = locale.accents.bytes[c];
@@ -617,6 +624,18 @@ const inisections::AsciiSortKeys* inisections::AsciiSortKeyRules() {
     for (const AccentPair* p = locale.accents.pairs; p != locale.accents.pairsEnd; ++p) {
       if (p->bytes[0] >= 0x80 || p->bytes[1] >= 0x80) continue;
       made.pairs[p->bytes[0]][p->bytes[1] / 64] |= std::uint64_t{1} << (p->bytes[1] % 64);
+      const auto spelling = std::string(p->spelling);
+      made.apartByCase =
+          made.apartByCase &&
+          (p->letter || (spelling.size() == 1 && static_cast<unsigned char>(spelling[0]) >= 0x80));
+      for (const AccentPair* q = locale.accents.pairs; q != p; ++q) {
+        if (q->bytes[0] >= 0x80 || q->bytes[1] >= 0x80) continue;
+        bool sameLetters = q->length() == p->length();
+        for (std::size_t k = 0; k < p->length() && sameLetters; ++k)
+          sameLetters = lower(q->bytes[k]) == lower(p->bytes[k]);
+        if (!sameLetters && q->letter == p->letter && spelling == q->spelling)
+          made.apartByCase = false;
+      }
     }
     return made;
   }();

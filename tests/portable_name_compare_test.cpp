@@ -370,7 +370,7 @@ std::string RuleOwnAccents(const inisections::AsciiSortKeys& rules) {
 
 // What a configuration expects of a name of ASCII bytes: plain exactly when
 // it has no "=", none of the bytes of INISECTIONS_EXPECT_ASCII_ACCENTS and
-// none of the pairs of INISECTIONS_EXPECT_ASCII_PAIRS.
+// none of the pairs of INISECTIONS_EXPECT_ASCII_PAIRS, in any letter case.
 struct ExpectedPlain {
   ExpectedPlain() {
     const char* p = std::getenv("INISECTIONS_EXPECT_ASCII_PAIRS");
@@ -382,13 +382,19 @@ struct ExpectedPlain {
     std::istringstream words(pairs);
     for (std::string pair; words >> pair;) pairList.push_back(pair);
   }
+  static std::string Small(std::string text) {
+    for (char& c : text)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    return text;
+  }
   bool Plain(const std::string& name) const {
     if (name.empty() || name.find('=') != std::string::npos) return false;
     for (char c : name)
-      if (static_cast<unsigned char>(c) >= 0x80 || accents.find(c) != std::string::npos)
+      if (static_cast<unsigned char>(c) >= 0x80 ||
+          Small(accents).find(Small({c})) != std::string::npos)
         return false;
     for (const std::string& pair : pairList)
-      if (name.find(pair) != std::string::npos) return false;
+      if (Small(name).find(Small(pair)) != std::string::npos) return false;
     return true;
   }
   bool set = false;
@@ -438,7 +444,8 @@ TEST(PortableNameComparison, PlainNamesTakeTheTableWithTheServiceKey) {
 // "=" up to three, and each two letters inside a longer name at every place
 // around a word: plain exactly when the configuration expects it, with the
 // key the general way makes. A pair's letters in another case ("cH" where
-// "ch" is one letter) keep the plain way.
+// "ch" is one letter) leave the plain way too, or "cH" and "CH" would be
+// equal plain names.
 TEST(PortableNameComparison, PlainWhereNoPairOrAccentAndKeyedAsTheService) {
   const ExpectedPlain expected;
   ASSERT_TRUE(expected.set) << "INISECTIONS_EXPECT_ASCII_PAIRS or _ACCENTS is not set";
@@ -469,6 +476,39 @@ TEST(PortableNameComparison, PlainWhereNoPairOrAccentAndKeyedAsTheService) {
     if (wrong.size() >= kMaxReports) break;
   }
   EXPECT_EQ(ReportLines(wrong), "");
+}
+
+// Two names of ASCII bytes without "=" share the service's key only where
+// they are equal up to ASCII case, in every locale's table, so the merge
+// may take a name the reader has not met in any case for a new one: each
+// name of up to three letters, digits and "-", grouped by the key
+// LCMapStringA gives.
+TEST(PortableNameComparison, AsciiNamesMeetOnlyTheirCase) {
+  const inisections::AsciiSortKeys* rules = inisections::AsciiSortKeyRules();
+  ASSERT_NE(rules, nullptr);
+  EXPECT_TRUE(rules->apartByCase);
+  const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0-";
+  std::vector<std::string> names;
+  for (char a : letters) {
+    names.emplace_back(1, a);
+    for (char b : letters) {
+      names.push_back({a, b});
+      for (char c : letters) names.push_back({a, b, c});
+    }
+  }
+  std::map<std::string, std::string> smallOfKey;
+  std::vector<std::string> wrong;
+  for (const std::string& name : names) {
+    EXPECT_TRUE(inisections::MeetsOnlyItsCase(name));
+    const auto met = smallOfKey.emplace(ServiceKey(name), ExpectedPlain::Small(name));
+    if (met.first->second != ExpectedPlain::Small(name) && wrong.size() < kMaxReports)
+      wrong.push_back(name + " meets " + met.first->second);
+  }
+  EXPECT_EQ(ReportLines(wrong), "");
+  for (const char* name : {"", "a=b", "a\xC9", "\x80"}) {
+    SCOPED_TRACE(HexName(name));
+    EXPECT_EQ(inisections::MeetsOnlyItsCase(name), *name == '\0');
+  }
 }
 
 // The code page each Linux locale name gives, as Wine chose it from LC_ALL
