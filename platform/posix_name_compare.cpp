@@ -602,10 +602,10 @@ BOOL IsDBCSLeadByte(BYTE c) {
 // A byte whose accents are 2 and below, and no mark's, adds nothing that
 // is left in the key (Vietnamese "P" and "R" weigh 4). Pairs whose bytes are
 // all ASCII are the only ones a name of ASCII bytes can hold. Such a name's
-// key reads back one way, each ASCII byte a letter and each mark the letter
-// that follows it: so names share a key only where they are equal up to
-// ASCII case if each byte folds to its own small letter and each pair to a
-// marked letter, or one code-page byte, of its own.
+// key reads back one way, each ASCII byte a letter and each marked run a
+// pair: so names share a key only where they are equal up to ASCII case if
+// each byte folds to its own small letter and each pair to a marked letter,
+// or one code-page byte, that no pair of other letters shares.
 const inisections::AsciiSortKeys* inisections::AsciiSortKeyRules() {
   static const AsciiSortKeys rules = [] {
     const CtypeLocale& locale = ctypeLocale();
@@ -629,7 +629,6 @@ const inisections::AsciiSortKeys* inisections::AsciiSortKeyRules() {
           made.apartByCase &&
           (p->letter || (spelling.size() == 1 && static_cast<unsigned char>(spelling[0]) >= 0x80));
       for (const AccentPair* q = locale.accents.pairs; q != p; ++q) {
-        if (q->bytes[0] >= 0x80 || q->bytes[1] >= 0x80) continue;
         bool sameLetters = q->length() == p->length();
         for (std::size_t k = 0; k < p->length() && sameLetters; ++k)
           sameLetters = lower(q->bytes[k]) == lower(p->bytes[k]);
