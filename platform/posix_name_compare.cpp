@@ -199,10 +199,8 @@ struct CtypeLocale {
                         rows[r + 32][1] == '\0';
       asciiFold[c] = pair ? r + 32 : r;
     }
-    for (const AccentPair* p = accents.pairs; p != accents.pairsEnd; ++p) {
+    for (const AccentPair* p = accents.pairs; p != accents.pairsEnd; ++p)
       startsPair[p->bytes[0]] = true;
-      asciiPairs |= p->bytes[0] < 0x80 && p->bytes[1] < 0x80;
-    }
   }
   CtypeLocale(const CtypeLocale&) = delete;
   CtypeLocale& operator=(const CtypeLocale&) = delete;
@@ -212,9 +210,6 @@ struct CtypeLocale {
   UnitFolds units;  // empty outside the double-byte code pages
   Accents accents;
   bool startsPair[256] = {};
-  // Whether two ASCII letters make one (Vietnamese "ch", not "cH"): then no
-  // name is folded by the ASCII table alone.
-  bool asciiPairs = false;
   int asciiFold[0x80];  // -1: fold it by its row
 };
 
@@ -604,7 +599,44 @@ BOOL IsDBCSLeadByte(BYTE c) {
 
 }  // extern "C"
 
-const int* inisections::AsciiSortKeyFolds() {
-  const CtypeLocale& locale = ctypeLocale();
-  return locale.asciiPairs ? nullptr : locale.asciiFold;
+// A byte whose accents are 2 and below, and no mark's, adds nothing that
+// is left in the key (Vietnamese "P" and "R" weigh 4). Pairs whose bytes are
+// all ASCII are the only ones a name of ASCII bytes can hold. Such a name's
+// key reads back one way, each ASCII byte a letter and each marked run a
+// pair: so names share a key only where they are equal up to ASCII case if
+// each byte folds to its own small letter and each pair to a marked letter,
+// or one code-page byte, that no pair of other letters shares.
+const inisections::AsciiSortKeys* inisections::AsciiSortKeyRules() {
+  static const AsciiSortKeys rules = [] {
+    const CtypeLocale& locale = ctypeLocale();
+    AsciiSortKeys made{};
+    const auto lower = [](int c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
+    made.apartByCase = true;
+    for (int c = 0; c < 0x80; ++c) {
+      made.apartByCase = made.apartByCase && locale.asciiFold[c] == lower(c);
+      made.folds[c] = static_cast<std::int16_t>(locale.asciiFold[c]);
+      if (locale.accents.bytes == nullptr) continue;
+      const ByteAccents& accents = locale.accents.bytes[c];
+      bool kept = accents.mark;
+      for (int k = 0; k < accents.count; ++k) kept = kept || accents.weights[k] > 2;
+      if (kept) made.folds[c] = -1;
+    }
+    for (const AccentPair* p = locale.accents.pairs; p != locale.accents.pairsEnd; ++p) {
+      if (p->bytes[0] >= 0x80 || p->bytes[1] >= 0x80) continue;
+      made.pairs[p->bytes[0]][p->bytes[1] / 64] |= std::uint64_t{1} << (p->bytes[1] % 64);
+      const auto spelling = std::string(p->spelling);
+      made.apartByCase =
+          made.apartByCase &&
+          (p->letter || (spelling.size() == 1 && static_cast<unsigned char>(spelling[0]) >= 0x80));
+      for (const AccentPair* q = locale.accents.pairs; q != p; ++q) {
+        bool sameLetters = q->length() == p->length();
+        for (std::size_t k = 0; k < p->length() && sameLetters; ++k)
+          sameLetters = lower(q->bytes[k]) == lower(p->bytes[k]);
+        if (!sameLetters && q->letter == p->letter && spelling == q->spelling)
+          made.apartByCase = false;
+      }
+    }
+    return made;
+  }();
+  return &rules;
 }
