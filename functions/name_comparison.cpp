@@ -11,28 +11,50 @@ namespace inisections {
 
 namespace {
 
-// Per byte, what it stands for in the key of a plain name; -1 for "=", for
-// every byte above 0x7F and for any the platform does not fold by its
-// table. Null where the platform folds no name by a table.
-struct PlainFolds {
-  PlainFolds() {
-    const int* ascii = AsciiSortKeyFolds();
-    if (ascii == nullptr) return;
-    lowerCase = true;
-    for (int c = 0; c < 0x80; ++c) {
-      rows[c] = static_cast<short>(c == '=' ? -1 : ascii[c]);
-      const int lower = c >= 'A' && c <= 'Z' ? c + 32 : c;
-      if (c != '=' && ascii[c] != lower) lowerCase = false;
-    }
-    for (int c = 0x80; c < 0x100; ++c) rows[c] = -1;
+int smallLetter(int c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; }
+int otherCase(int c) {
+  if (c >= 'A' && c <= 'Z') return c + 32;
+  if (c >= 'a' && c <= 'z') return c - 32;
+  return c;
+}
+
+// Which names of ASCII bytes are plain, from the platform's rules, built at
+// the first name. A byte or a pair that keeps a name from being plain does
+// so in either case: a name that differs from a plain one in case alone is
+// plain too, and so equal to it. Where no byte folds otherwise and no two
+// make a letter, as in most locales, a word's bytes are checked at once;
+// elsewhere each byte and the one after it are looked up too.
+struct PlainNames {
+  PlainNames() {
+    const AsciiSortKeys* rules = AsciiSortKeyRules();
+    if (rules == nullptr) return;
     usable = true;
+    apartByCase = rules->apartByCase;
+    const auto stop = [this](int c, int d) {
+      for (int a : {c, otherCase(c)})
+        for (int b : {d, otherCase(d)}) stops[a][b / 64] |= std::uint64_t{1} << (b % 64);
+    };
+    for (int c = 0; c < 0x80; ++c) {
+      // "=" ends a name part, which the word check sees to.
+      if (c != '=' && rules->folds[c] != smallLetter(c))
+        for (int d = 0; d < 0x80; ++d) stop(c, d);
+      for (int d = 0; d < 0x80; ++d)
+        if ((rules->pairs[c][d / 64] >> (d % 64)) & 1) stop(c, d);
+    }
+    for (const auto& row : stops) bytewise = bytewise || row[0] != 0 || row[1] != 0;
   }
-  short rows[0x100] = {};
   bool usable = false;
-  // Whether the table only makes ASCII capitals small, as it does in every
-  // locale but a few (Turkish "I"): a name is then folded a word at a time.
-  bool lowerCase = false;
+  bool apartByCase = false;
+  bool bytewise = false;
+  // Row c, bit d of word d / 64: a name where d follows c is not plain;
+  // every bit of a byte that folds to another byte than its small letter.
+  std::uint64_t stops[0x80][2] = {};
 };
+
+const PlainNames& plainNames() {
+  static const PlainNames names;
+  return names;
+}
 
 // Nonzero when the word holds a byte above 0x7F or an "=", which no plain
 // name holds.
@@ -40,15 +62,21 @@ std::uint64_t unplainBytes(std::uint64_t word) {
   return (word & words::kHigh) | words::ByteHits(word, '=');
 }
 
-const PlainFolds& plainFolds() {
-  static const PlainFolds folds;
-  return folds;
+// Whether a name of n > 0 ASCII bytes, none of them "=", holds a byte that
+// folds to another byte than its small letter, or a pair. A name's last
+// byte is looked up as if a zero byte followed it: a pair ending in one
+// would at worst send the name the general way.
+bool holdsStop(const PlainNames& plain, const unsigned char* s, std::size_t n) {
+  std::uint64_t hit = plain.stops[s[n - 1]][0];
+  for (std::size_t i = 0; i + 1 < n; ++i) {
+    const unsigned next = s[i + 1];
+    hit |= plain.stops[s[i]][next >> 6] >> (next & 63);
+  }
+  return (hit & 1) != 0;
 }
 
-}  // namespace
-
-bool FoldsAsAscii(std::string_view name) {
-  if (!plainFolds().lowerCase) return false;
+// Whether name has no byte above 0x7F and no "=".
+bool asciiNamePart(std::string_view name) {
   const std::size_t n = name.size();
   if (n < 8) return unplainBytes(words::LoadTail(name.data(), n)) == 0;
   // The last word overlaps the one before it; a byte looked at twice
@@ -56,6 +84,19 @@ bool FoldsAsAscii(std::string_view name) {
   std::uint64_t other = unplainBytes(words::Load(name.data() + n - 8));
   for (std::size_t i = 0; i + 8 < n; i += 8) other |= unplainBytes(words::Load(name.data() + i));
   return other == 0;
+}
+
+}  // namespace
+
+bool FoldsAsAscii(std::string_view name) {
+  const PlainNames& plain = plainNames();
+  if (!plain.usable || !asciiNamePart(name)) return false;
+  return !plain.bytewise || name.empty() ||
+         !holdsStop(plain, reinterpret_cast<const unsigned char*>(name.data()), name.size());
+}
+
+bool MeetsOnlyItsCase(std::string_view name) {
+  return plainNames().apartByCase && asciiNamePart(name);
 }
 
 std::string NameKey(std::string_view name) {
@@ -77,41 +118,31 @@ char* NameKeys::room(std::size_t bytes) {
 }
 
 bool NameKeys::MakePlain(std::string_view name) {
-  const PlainFolds& folds = plainFolds();
-  if (!folds.usable || name.empty()) return false;
+  const PlainNames& plain = plainNames();
+  if (!plain.usable || name.empty()) return false;
   const std::size_t n = name.size();
   // The key is the folded name and a zero byte: n + 1 bytes, written here a
   // word at a time, the last one zero-padded.
   char* out = room(n + 8);
-  if (folds.lowerCase) {
-    std::uint64_t h = words::HashStart(n);
-    std::size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-      const std::uint64_t word = words::Load(name.data() + i);
-      if (unplainBytes(word) != 0) return false;
-      const std::uint64_t folded = words::FoldCapitals(word);
-      std::memcpy(out + i, &folded, 8);
-      h = words::Mix(h, folded);
-    }
-    const std::uint64_t word = words::LoadTail(name.data() + i, n - i);
-    // The padding's zero bytes are neither high nor "=".
+  std::uint64_t h = words::HashStart(n);
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const std::uint64_t word = words::Load(name.data() + i);
     if (unplainBytes(word) != 0) return false;
     const std::uint64_t folded = words::FoldCapitals(word);
     std::memcpy(out + i, &folded, 8);
-    if (i < n) h = words::Mix(h, folded);
-    length_ = n + 1;
-    hash_ = words::HashFinish(h);
-    return true;
+    h = words::Mix(h, folded);
   }
-  const auto* s = reinterpret_cast<const unsigned char*>(name.data());
-  for (std::size_t i = 0; i < n; ++i) {
-    const short row = folds.rows[s[i]];
-    if (row < 0) return false;
-    out[i] = static_cast<char>(row);
-  }
-  out[n] = '\0';
+  const std::uint64_t word = words::LoadTail(name.data() + i, n - i);
+  // The padding's zero bytes are neither high nor "=".
+  if (unplainBytes(word) != 0) return false;
+  if (plain.bytewise && holdsStop(plain, reinterpret_cast<const unsigned char*>(name.data()), n))
+    return false;
+  const std::uint64_t folded = words::FoldCapitals(word);
+  std::memcpy(out + i, &folded, 8);
+  if (i < n) h = words::Mix(h, folded);
   length_ = n + 1;
-  hash_ = NameKeyHash(Key());
+  hash_ = words::HashFinish(h);
   return true;
 }
 

@@ -20,21 +20,28 @@ std::size_t NamePartLength(std::string_view line);
 // The hash of a sort key that NameKeys gives with it.
 std::uint32_t NameKeyHash(std::string_view key);
 
-// Whether the comparison tells name from every other name by the case of
-// its ASCII letters alone: the platform folds ASCII names by a table that
-// only makes capitals small, and name has no byte above 0x7F and no "=".
+// Whether name is plain: its key is its bytes with the ASCII capitals made
+// small, and a zero byte. So it is where the platform's keys are folded
+// bytes (not on Windows) and name has no byte above 0x7F and no "=", each
+// of its bytes folds to its small letter alone (not Vietnamese "P", which
+// has an accent), and no two of them make one letter in any case (Czech
+// "ch", and so "cH" too, which is two letters). A name equal to a plain
+// one up to ASCII case is plain and equal to it.
 bool FoldsAsAscii(std::string_view name);
 
+// Whether name has no byte above 0x7F and no "=", where the platform's keys
+// are folded bytes and two such names are equal only when they are equal up
+// to ASCII case (but not always then: Czech "ch" is not "cH").
+bool MeetsOnlyItsCase(std::string_view name);
+
 // Makes NameKey's keys, and their hashes, into a buffer of its own that the
-// next name reuses, so that making one costs no heap string. A name of
-// bytes that fold by a table (ASCII, where the platform's sort key is the
-// folded bytes) is folded and hashed in one pass, without asking the
-// platform; every other name asks it.
+// next name reuses, so that making one costs no heap string. A plain name
+// is folded and hashed a word at a time, without asking the platform;
+// every other name asks it.
 class NameKeys {
  public:
-  // True, with the key made, when name holds no byte above 0x7F and no "="
-  // and the platform folds its bytes by the table; false, and nothing made,
-  // otherwise.
+  // True, with the key made, when name is plain and not empty; false, and
+  // nothing made, otherwise.
   bool MakePlain(std::string_view name);
   // Makes the key of any name.
   void Make(std::string_view name);

@@ -179,7 +179,7 @@ void TStringList::SetValueOfLine(std::size_t slot, std::string_view name, std::s
 }
 
 void TStringList::SetValueOfNewName(std::string_view name, std::string_view value, TBytes bytes) {
-  if (!asciiNames_ || !inisections::FoldsAsAscii(name)) {
+  if (!asciiNames_ || !inisections::MeetsOnlyItsCase(name)) {
     SetValue(name, value, bytes);
     return;
   }

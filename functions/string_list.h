@@ -35,16 +35,17 @@ class TStringList {
   void SetValue(std::string_view name, std::string_view value, TBytes bytes = TBytes::Passing);
   // SetValue for a name that the caller knows no line's name part shares up
   // to the case of ASCII letters. Where the comparison tells such names apart
-  // by that case alone (inisections::FoldsAsAscii) and every name in the
-  // list is one of them, no line is equal, so none is looked up: a section
-  // whose names are all different never needs the index.
+  // by that case alone (inisections::MeetsOnlyItsCase) and every name in
+  // the list is one of them, no line is equal, so none is looked up: a
+  // section whose names are all different never needs the index.
   void SetValueOfNewName(std::string_view name, std::string_view value,
                          TBytes bytes = TBytes::Passing);
 
   // SetValue for a name that the caller knows to share line slot's name part
   // up to the case of ASCII letters, where no line before it does. While
-  // every name in the list folds as ASCII, that line is the one SetValue
-  // would find, so no name is looked up.
+  // every name in the list is told apart by that case alone and this one
+  // folds as ASCII (inisections::FoldsAsAscii), so that the line's does too,
+  // that line is the one SetValue would find, so no name is looked up.
   void SetValueOfLine(std::size_t slot, std::string_view name, std::string_view value,
                       TBytes bytes = TBytes::Passing);
 
@@ -106,7 +107,8 @@ class TStringList {
   // Set once two live lines share a name, which only Add or a name holding
   // "=" can cause; a deletion then has to look for the next such line.
   bool sharedNames_ = false;
-  // Whether every line's name part folds as ASCII; Add gives it up.
+  // Whether every line's name part folds as ASCII or is told apart by
+  // ASCII case alone; Add gives it up.
   bool asciiNames_ = true;
   // The key of the name being looked up, and of a line it is checked
   // against: buffers reused from name to name.

@@ -2,18 +2,35 @@
 // first: the kernel32-shaped calls (global memory, locale, name comparison,
 // the private-profile request), which on Windows are kernel32's own and
 // elsewhere our stand-ins, declared here with the same names and
-// signatures. One call is ours alone, AsciiSortKeyFolds: how the locale's
-// case-ignoring sort keys fold ASCII, so that the merge makes the key of a
-// name of ASCII bytes without asking LCMapStringA for it; Windows' keys are
-// weights, so there it answers null and every name asks. The second seam is
-// ProfileSource (platform/profile_source.h), where
-// every profile request of a call turns; each platform fills it in once.
+// signatures. One call is ours alone, AsciiSortKeyRules: how the locale's
+// case-ignoring sort keys treat ASCII bytes, so that the merge makes the key
+// of a name of ASCII bytes without asking LCMapStringA for it; Windows' keys
+// are weights, so there it answers null and every name asks. The second seam
+// is ProfileSource (platform/profile_source.h), where every profile request
+// of a call turns; each platform fills it in once.
 // Nothing but this header includes a Windows header or asks which platform
 // it is on.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+
+namespace inisections {
+// What AsciiSortKeyRules answers where sort keys are folded bytes.
+struct AsciiSortKeys {
+  // Row c: the byte that ASCII byte c stands for in a key, where no pair
+  // takes it; -1 where it stands for more, such as an accent of its own.
+  std::int16_t folds[0x80];
+  // Row c, bit d of word d / 64: c then d begin one letter (a pair such as
+  // Czech "ch", or the first two bytes of a triple such as Hungarian "dzs").
+  // Pairs are as the service spells them: "cH" is no pair where "ch" is.
+  std::uint64_t pairs[0x80][2];
+  // Whether two names of ASCII bytes share a key only where they are equal
+  // up to ASCII case: each byte stands for its own small letter (with an
+  // accent or none), and each pair for a letter no other pair stands for.
+  bool apartByCase;
+};
+}  // namespace inisections
 
 #if defined(_WIN32)
 
@@ -31,7 +48,7 @@
 namespace inisections {
 // Windows sort keys are weights, not folded bytes: every name asks
 // LCMapStringA.
-inline const int* AsciiSortKeyFolds() { return nullptr; }
+inline const AsciiSortKeys* AsciiSortKeyRules() { return nullptr; }
 }  // namespace inisections
 
 #else
@@ -88,11 +105,10 @@ DWORD GetPrivateProfileStringA(const char* section, const char* key, const char*
 }
 
 namespace inisections {
-// Row c (c < 0x80): the byte that ASCII byte c stands for in the
-// case-ignoring sort key that LCMapStringA makes, or -1 when it does not
-// stand for one byte. The key of a name whose bytes all have a row is their
-// rows' bytes and a zero byte.
-const int* AsciiSortKeyFolds();
+// How the case-ignoring sort key that LCMapStringA makes treats ASCII bytes:
+// the key of a name of ASCII bytes, no two of which begin a letter by pairs,
+// and each of which has a fold, is their folds' bytes and a zero byte.
+const AsciiSortKeys* AsciiSortKeyRules();
 
 // The ANSI code page that Wine gives a process under the Linux locale of
 // that name (LC_CTYPE's): 874, 932, 936, 949, 950 or 1250-1258, else 1252.

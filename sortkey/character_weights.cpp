@@ -32,10 +32,8 @@ CharacterWeights::CharacterWeights(const CodePageNames& tables)
     asciiFold_[c] = pair ? r + 32 : r;
   }
   bool startsPair[256] = {};
-  for (const AccentPair* p = accents_.pairs; p != accents_.pairsEnd; ++p) {
+  for (const AccentPair* p = accents_.pairs; p != accents_.pairsEnd; ++p)
     startsPair[p->bytes[0]] = true;
-    asciiPairs_ |= p->bytes[0] < 0x80 && p->bytes[1] < 0x80;
-  }
   // A double-byte code page weighs its ASCII bytes as units too.
   const int bytes = doubleByte_ ? 0x80 : 0x100;
   for (int c = 0; c < bytes; ++c) {

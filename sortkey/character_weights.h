@@ -68,8 +68,6 @@ class CharacterWeights {
   // Per ASCII byte, the key byte it folds to, or -1 where its row is not
   // one ASCII byte.
   const int* AsciiFolds() const { return asciiFold_; }
-  // Whether two ASCII letters make one (Vietnamese "ch", not "cH").
-  bool AsciiPairs() const { return asciiPairs_; }
   bool DoubleByte() const { return doubleByte_; }
 
  private:
@@ -95,7 +93,6 @@ class CharacterWeights {
   UnitFolds folds_;
   ContextMarks marks_;
   int asciiFold_[0x80];
-  bool asciiPairs_ = false;
   Weights bytes_[256];
   // A double-byte code page's unit tables, built at its first character
   // that is not ASCII and released with these.

@@ -1,10 +1,11 @@
 // Files read in the ANSI code page of the locale the test runs under,
 // through the built plug-in: ANSI files as that code page's characters (a
 // lead byte and its trail byte are one), UTF-8 and UTF-16 files converted
-// into it. ctest runs the program once per locale; INISECTIONS_TEST_CODEPAGE
-// names the code page that locale gives, and only its rows run. The answers
-// are the DLL's under Wine with LC_ALL set so, and both builds run the same
-// rows.
+// into it; which names are equal, key names and section names, is
+// name_compare_files_test's. ctest runs the program once per locale;
+// INISECTIONS_TEST_CODEPAGE names the code page that locale gives, and only
+// its rows run. The answers are the DLL's under Wine with LC_ALL set so, and
+// both builds run the same rows.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -61,10 +62,6 @@ const Row kRows[] = {
     // UTF-8 without a mark is bytes of the code page: two letters for é.
     {"Cp1252Utf8WithoutMarkIsBytes", 1252, "[Caf\xC3\xA9]\r\nk=Zo\xC3\xAB\r\n", "Caf\xC3\xA9",
      "[\"k=Zo\xC3\xAB\"]"},
-    // Section names fold ASCII letters alone, as Wine has it: "caf\xC9"
-    // finds [CAF\xC9], not the [Caf\xE9] before it.
-    {"Cp1252SectionCaseFoldsAsciiOnly", 1252, "[Caf\xE9]\r\nk=1\r\n[CAF\xC9]\r\nk=2\r\n", "caf\xC9",
-     "[\"k=2\"]"},
 
     {"Cp1251Utf8Section", 1251,
      kBom + "[\xD0\xA0\xD0\xB0\xD0\xB7\xD0\xB4\xD0\xB5\xD0\xBB]\r\nk=1\r\n", nullptr,
@@ -74,8 +71,6 @@ const Row kRows[] = {
     {"Cp1251Utf16BestFitAndDefault", 1251, Utf16(u"[s]\r\na=\u00E9\u0100\u65E5\r\n"), "s",
      "[\"a=eA?\"]"},
     {"Cp1251AnsiUndefinedByte", 1251, "[s]\r\na=\x98\r\n", "s", "[\"a=\x98\"]"},
-    {"Cp1251SectionCaseFoldsAsciiOnly", 1251, "[\xC1\xE0\xE7\xE0]\r\nk=1\r\n", "\xE1\xE0\xE7\xE0",
-     "[]"},
 
     {"Cp1253Utf8Greek", 1253, kBom + "[\xCE\xA9\xCE\xBC]\r\nk=1\r\n", nullptr, "[\"\xD9\xEC\"]"},
 
@@ -86,12 +81,6 @@ const Row kRows[] = {
     // A trail byte ']' closes no header: the line is a key line.
     {"Cp932TrailBracketIsNoHeader", 932, "[s]\r\n[\x83\x5D\r\nk=1\r\n", "s", "[\"k=1\"]"},
     {"Cp932TrailBracketInName", 932, "[\x83\x5D]\r\nk=1\r\n", nullptr, "[\"\x83\x5D\"]"},
-    // A trail byte letter is no letter: ja and ya are two names.
-    {"Cp932TrailLetterKeepsCase", 932, "[\x83\x61]\r\nk=1\r\n", "\x83\x41", "[]"},
-    {"Cp932TrailLetterSameName", 932, "[\x83\x61]\r\nk=1\r\n", "\x83\x61", "[\"k=1\"]"},
-    // ASCII letters beside two-byte characters still match in any case.
-    {"Cp932AsciiNamesFoldBesideTwoByteCharacters", 932, "[sec]\r\nk=\x82\xA0\r\n", "SEC",
-     "[\"k=\x82\xA0\"]"},
     // A lead byte takes the line break after it; at the end of the file it
     // is a character alone.
     {"Cp932LeadBeforeLf", 932, "[s]\na=\x82\nb=2\n", "s", "[\"a=\x81\x45\x62=2\"]"},
@@ -113,49 +102,6 @@ const Row kRows[] = {
     // is lost.
     {"Cp932RequestLoneLeadLost", 932, "[s]\r\nk=1\r\n", "s\x82", "[\"k=1\"]"},
 
-    // Marks that weigh by what stands before them: a repeat mark (here the
-    // prolonged sound mark) weighs as the character before it, at a name's
-    // start as no character, after a kana as that kana's vowel with a weight
-    // of its own, after a fullwidth letter as that letter in half width,
-    // after a square that stands for two letters as at the start, after a
-    // hyphen as no character but the same whichever mark; an accent (the
-    // voiced sound mark) adds its weight to the character before it, or
-    // stands first in the name's diacritic weights.
-    {"Cp932ProlongedMarkRepeatsLetter", 932, "[s]\r\nA\x81\x5B=1\r\nAA=2\r\n", "s", "[\"AA=2\"]"},
-    {"Cp932MarksInARowRepeatLetter", 932, "[s]\r\nA\x81\x5B\x81\x52=1\r\nAAA=2\r\n", "s",
-     "[\"AAA=2\"]"},
-    {"Cp932MarkAfterDigitRepeatsIt", 932, "[s]\r\n1\x81\x54=1\r\n11=2\r\n", "s", "[\"11=2\"]"},
-    {"Cp932MarkAtStartIsNoLetter", 932,
-     "[s]\r\n\x81\x5B"
-     "A=1\r\nAA=2\r\n",
-     "s",
-     "[\"\x81\x5B"
-     "A=1\";\"AA=2\"]"},
-    {"Cp932MarkAfterKanaIsNotTheKana", 932, "[s]\r\n\x83\x4A\x81\x52=1\r\n\x83\x4A\x83\x4A=2\r\n",
-     "s", "[\"\x83\x4A\x81\x52=1\";\"\x83\x4A\x83\x4A=2\"]"},
-    {"Cp932ProlongedMarksAfterKanaMeet", 932, "[s]\r\n\x83\x4A\x81\x5B=1\r\n\x83\x4A\x81\x5C=2\r\n",
-     "s", "[\"\x83\x4A\x81\x5C=2\"]"},
-    {"Cp932MarkAfterFullwidthIsHalfwidth", 932,
-     "[s]\r\n\x82\x60\x81\x5B=1\r\n\x82\x60"
-     "A=2\r\n\x82\x60\x82\x60=3\r\n",
-     "s",
-     "[\"\x82\x60"
-     "A=2\";\"\x82\x60\x82\x60=3\"]"},
-    {"Cp932MarkAfterSquareIsNoLetter", 932, "[s]\r\n\x87\x6F\x81\x5B=1\r\nmmm=2\r\n", "s",
-     "[\"\x87\x6F\x81\x5B=1\";\"mmm=2\"]"},
-    {"Cp932MarksAfterHyphenMeet", 932, "[s]\r\n-\x81\x5B=1\r\n-\x81\x54=2\r\n--=3\r\n", "s",
-     "[\"-\x81\x54=2\";\"--=3\"]"},
-    {"Cp932VoicedMarkFirstMeetsVoicedKana", 932, "[s]\r\n\x81\x4A\x83\x7A=1\r\n\x83\x7B=2\r\n", "s",
-     "[\"\x83\x7B=2\"]"},
-    {"Cp932HalfwidthVoicedMarkAddsAsFullwidth", 932, "[s]\r\n\xB6\xDE=1\r\n\xB6\x81\x4A=2\r\n", "s",
-     "[\"\xB6\x81\x4A=2\"]"},
-    {"Cp932VoicedMarkAfterKanaIsNotVoicedKana", 932, "[s]\r\n\x83\x7A\x81\x4A=1\r\n\x83\x7B=2\r\n",
-     "s", "[\"\x83\x7A\x81\x4A=1\";\"\x83\x7B=2\"]"},
-    {"Cp932VoicedMarkMakesCDegrees", 932, "[s]\r\nC\x81\x4A=1\r\n\x81\x8E=2\r\n", "s",
-     "[\"\x81\x8E=2\"]"},
-    {"Cp932SemiVoicedMeetsVoicedTwice", 932, "[s]\r\n\x83\x6E\x81\x4B=1\r\n\x83\x6F\x81\x4A=2\r\n",
-     "s", "[\"\x83\x6F\x81\x4A=2\"]"},
-
     {"Cp936Utf8Section", 936, kBom + "[\xE4\xB8\xAD\xE6\x96\x87]\r\nk=1\r\n", nullptr,
      "[\"\xD6\xD0\xCE\xC4\"]"},
     {"Cp936TrailBracketIsNoHeader", 936, "[s]\r\n[\x81\x5D\r\nk=1\r\n", "s", "[\"k=1\"]"},
@@ -165,24 +111,10 @@ const Row kRows[] = {
     // byte 64 of the text: the first whose mark is in the ninth byte of marks.
     {"Cp936Utf8LookalikeTrailBracketIsNoHeader", 936,
      kBom + "[" + std::string(62, 'a') + "\xEF\xA4\x8E\r\nk=1\r\n", nullptr, "[]"},
-    {"Cp936IterationMarkRepeatsLetter", 936, "[s]\r\nA\xA1\xA9=1\r\nAA=2\r\n", "s", "[\"AA=2\"]"},
-    {"Cp936IterationMarkRepeatsHanzi", 936, "[s]\r\n\xD6\xD0\xA1\xA9=1\r\n\xD6\xD0\xD6\xD0=2\r\n",
-     "s", "[\"\xD6\xD0\xD6\xD0=2\"]"},
-    // A hanzi has no diacritic weight: the accent after it is the first.
-    {"Cp936AccentPassesHanzi", 936, "[s]\r\n\xD6\xD0\xA9\x61=1\r\n\xA9\x61\xD6\xD0=2\r\n", "s",
-     "[\"\xA9\x61\xD6\xD0=2\"]"},
     {"Cp949Utf16Section", 949, Utf16(u"[\uD55C\uAD6D]\r\nk=1\r\n"), nullptr,
      "[\"\xC7\xD1\xB1\xB9\"]"},
     {"Cp950Utf8Section", 950, kBom + "[\xE4\xB8\xAD\xE6\x96\x87]\r\nk=1\r\n", nullptr,
      "[\"\xA4\xA4\xA4\xE5\"]"},
-    {"Cp950AccentPassesHanzi", 950, "[s]\r\n\xA4\xA4\xA1\xC5=1\r\n\xA1\xC5\xA4\xA4=2\r\n", "s",
-     "[\"\xA1\xC5\xA4\xA4=2\"]"},
-    {"Cp950AccentAddsToLetter", 950,
-     "[s]\r\nA\xA1\xC5=1\r\n\xA1\xC5"
-     "A=2\r\n",
-     "s",
-     "[\"A\xA1\xC5=1\";\"\xA1\xC5"
-     "A=2\"]"},
     {"Cp950TrailBackslashInValue", 950, "[s]\r\nk=\xA5\x5C\r\n", "s", "[\"k=\xA5\x5C\"]"},
 };
 

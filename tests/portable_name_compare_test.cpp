@@ -21,8 +21,8 @@
 #include "platform/platform.h"
 #include "platform/posix_locale_names.h"
 #include "testing/reference_lookups.h"
-#include "tests/support/code_page_letters.h"
 #include "tests/support/context_marks.h"
+#include "tests/support/name_compare_rows.h"
 #include "tests/support/name_folds.h"
 #include "tests/support/name_weights.h"
 #include "tests/support/test_files.h"
@@ -344,18 +344,76 @@ std::string ServiceKey(const std::string& name) {
   return key;
 }
 
-// Names of ASCII bytes alone are folded and hashed by the table in one pass,
-// eight bytes at a time; every other name asks the platform. Both must give
-// the platform's key and the same hash of it, at each length around a word
-// of eight and with the bytes that end the table's reach (0x7F, 0x80, "="),
-// including after a longer name left its key in the reused buffer.
+// The platform's rules for ASCII bytes, spelled as the configurations
+// expect them: the pairs of bytes that begin one letter, and the bytes that
+// stand for more in a key than their small letter.
+std::string RulePairs(const inisections::AsciiSortKeys& rules) {
+  std::string pairs;
+  for (int c = 0; c < 0x80; ++c)
+    for (int d = 0; d < 0x80; ++d)
+      if ((rules.pairs[c][d / 64] >> (d % 64)) & 1) {
+        if (!pairs.empty()) pairs += ' ';
+        pairs += static_cast<char>(c);
+        pairs += static_cast<char>(d);
+      }
+  return pairs;
+}
+
+std::string RuleOwnAccents(const inisections::AsciiSortKeys& rules) {
+  std::string bytes;
+  for (int c = 0; c < 0x80; ++c) {
+    const int lower = c >= 'A' && c <= 'Z' ? c + 32 : c;
+    if (rules.folds[c] != lower) bytes += static_cast<char>(c);
+  }
+  return bytes;
+}
+
+// What a configuration expects of a name of ASCII bytes: plain exactly when
+// it has no "=", none of the bytes of INISECTIONS_EXPECT_ASCII_ACCENTS and
+// none of the pairs of INISECTIONS_EXPECT_ASCII_PAIRS, in any letter case.
+struct ExpectedPlain {
+  ExpectedPlain() {
+    const char* p = std::getenv("INISECTIONS_EXPECT_ASCII_PAIRS");
+    const char* a = std::getenv("INISECTIONS_EXPECT_ASCII_ACCENTS");
+    set = p != nullptr && a != nullptr;
+    if (!set) return;
+    pairs = p;
+    accents = a;
+    std::istringstream words(pairs);
+    for (std::string pair; words >> pair;) pairList.push_back(pair);
+  }
+  static std::string Small(std::string text) {
+    for (char& c : text)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    return text;
+  }
+  bool Plain(const std::string& name) const {
+    if (name.empty() || name.find('=') != std::string::npos) return false;
+    for (char c : name)
+      if (static_cast<unsigned char>(c) >= 0x80 ||
+          Small(accents).find(Small({c})) != std::string::npos)
+        return false;
+    for (const std::string& pair : pairList)
+      if (Small(name).find(Small(pair)) != std::string::npos) return false;
+    return true;
+  }
+  bool set = false;
+  std::string pairs, accents;
+  std::vector<std::string> pairList;
+};
+
+// Plain names are folded and hashed in one pass, eight bytes at a time;
+// every other name asks the platform. Both must give the platform's key and
+// the same hash of it, at each length around a word of eight and with the
+// bytes that end the table's reach (0x7F, 0x80, "="), including after a
+// longer name left its key in the reused buffer.
 TEST(PortableNameComparison, PlainNamesTakeTheTableWithTheServiceKey) {
-  // Each configuration says whether its locale lets names of ASCII bytes
-  // take the table.
-  const char* expected = std::getenv("INISECTIONS_EXPECT_ASCII_TABLE");
-  ASSERT_NE(expected, nullptr) << "INISECTIONS_EXPECT_ASCII_TABLE is not set";
-  const bool asciiTable = std::strcmp(expected, "1") == 0;
-  EXPECT_EQ(inisections::AsciiSortKeyFolds() != nullptr, asciiTable);
+  const ExpectedPlain expected;
+  ASSERT_TRUE(expected.set) << "INISECTIONS_EXPECT_ASCII_PAIRS or _ACCENTS is not set";
+  const inisections::AsciiSortKeys* rules = inisections::AsciiSortKeyRules();
+  ASSERT_NE(rules, nullptr);
+  EXPECT_EQ(RulePairs(*rules), expected.pairs);
+  EXPECT_EQ(RuleOwnAccents(*rules), expected.accents);
   inisections::NameKeys keys;
   keys.Make(std::string(100, 'Q'));
   for (std::size_t length = 1; length <= 25; ++length) {
@@ -366,11 +424,8 @@ TEST(PortableNameComparison, PlainNamesTakeTheTableWithTheServiceKey) {
       if (length > 2) std::swap(name[length / 2], name.back());
       SCOPED_TRACE("length " + std::to_string(length) + ", byte " +
                    std::to_string(static_cast<unsigned char>(last)));
-      // Where two ASCII letters make one (Vietnamese "ch"), every name asks.
-      const bool plain = static_cast<unsigned char>(last) < 0x80 && last != '=' &&
-                         name.find('=') == std::string::npos && asciiTable;
+      const bool plain = expected.Plain(name);
       EXPECT_EQ(keys.MakePlain(name), plain);
-      // Every code page's table only makes ASCII capitals small.
       EXPECT_EQ(inisections::FoldsAsAscii(name), plain);
       // A name is often a view of a line: the "=" behind it is not its own.
       const std::string line = name + "=1";
@@ -383,6 +438,77 @@ TEST(PortableNameComparison, PlainNamesTakeTheTableWithTheServiceKey) {
   keys.Make("");
   EXPECT_EQ(keys.Key(), "");
   EXPECT_FALSE(keys.MakePlain(""));
+}
+
+// Every name of ASCII bytes up to two bytes long, of letters, digits and
+// "=" up to three, and each two letters inside a longer name at every place
+// around a word: plain exactly when the configuration expects it, with the
+// key the general way makes. A pair's letters in another case ("cH" where
+// "ch" is one letter) leave the plain way too, or "cH" and "CH" would be
+// equal plain names.
+TEST(PortableNameComparison, PlainWhereNoPairOrAccentAndKeyedAsTheService) {
+  const ExpectedPlain expected;
+  ASSERT_TRUE(expected.set) << "INISECTIONS_EXPECT_ASCII_PAIRS or _ACCENTS is not set";
+  std::vector<std::string> names;
+  for (int a = 0; a < 0x80; ++a) {
+    names.emplace_back(1, static_cast<char>(a));
+    for (int b = 0; b < 0x80; ++b) names.push_back({static_cast<char>(a), static_cast<char>(b)});
+  }
+  const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0=";
+  std::mt19937 sample(20240611);
+  for (char a : letters)
+    for (char b : letters)
+      for (char c : letters)
+        if (sample() % kLongerNamesOneIn == 0) names.push_back({a, b, c});
+  const std::string filler = "0123456789-0123456789";
+  for (char a : letters)
+    for (char b : letters)
+      for (std::size_t at = 0; at + 2 <= 18; ++at)
+        names.push_back(filler.substr(0, at) + a + b + filler.substr(at, 18 - at));
+  inisections::NameKeys keys;
+  std::vector<std::string> wrong;
+  for (const std::string& name : names) {
+    const bool plain = keys.MakePlain(name);
+    const std::string key(keys.Key());
+    const bool asAscii = inisections::FoldsAsAscii(name);
+    if (plain != expected.Plain(name) || asAscii != plain || (plain && key != ServiceKey(name)))
+      wrong.push_back(HexName(name) + (plain ? " plain" : " not plain"));
+    if (wrong.size() >= kMaxReports) break;
+  }
+  EXPECT_EQ(ReportLines(wrong), "");
+}
+
+// Two names of ASCII bytes without "=" share the service's key only where
+// they are equal up to ASCII case, in every locale's table, so the merge
+// may take a name the reader has not met in any case for a new one: each
+// name of up to three letters, digits and "-", grouped by the key
+// LCMapStringA gives.
+TEST(PortableNameComparison, AsciiNamesMeetOnlyTheirCase) {
+  const inisections::AsciiSortKeys* rules = inisections::AsciiSortKeyRules();
+  ASSERT_NE(rules, nullptr);
+  EXPECT_TRUE(rules->apartByCase);
+  const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0-";
+  std::vector<std::string> names;
+  for (char a : letters) {
+    names.emplace_back(1, a);
+    for (char b : letters) {
+      names.push_back({a, b});
+      for (char c : letters) names.push_back({a, b, c});
+    }
+  }
+  std::map<std::string, std::string> smallOfKey;
+  std::vector<std::string> wrong;
+  for (const std::string& name : names) {
+    EXPECT_TRUE(inisections::MeetsOnlyItsCase(name));
+    const auto met = smallOfKey.emplace(ServiceKey(name), ExpectedPlain::Small(name));
+    if (met.first->second != ExpectedPlain::Small(name) && wrong.size() < kMaxReports)
+      wrong.push_back(name + " meets " + met.first->second);
+  }
+  EXPECT_EQ(ReportLines(wrong), "");
+  for (const char* name : {"", "a=b", "a\xC9", "\x80"}) {
+    SCOPED_TRACE(HexName(name));
+    EXPECT_EQ(inisections::MeetsOnlyItsCase(name), *name == '\0');
+  }
 }
 
 // The code page each Linux locale name gives, as Wine chose it from LC_ALL
@@ -490,10 +616,10 @@ TEST(PortableListSeparator, ChosenFromTheLocaleNameAsWineChoosesIt) {
   }
 }
 
-// The labelled rows of tests/support/code_page_letters.h, compared in the
+// The labelled rows of tests/support/name_compare_rows.h, compared in the
 // code page the process runs in.
 TEST(PortableNameComparison, CodePageLetters) {
-  const auto& kCases = CodePageLetterRows();
+  const auto& kCases = NameCompareRows();
   const std::string locale = inisections::WindowsLocaleName(
       inisections::LinuxLocaleName("LC_MESSAGES", LC_MESSAGES_MASK).c_str());
   int run = 0;

@@ -5,6 +5,15 @@
 // list literal and no result block.
 //
 //   inih_in_process [REPETITIONS] > results/inih_in_process.md
+//   inih_in_process locales [REPETITIONS] [ROUNDS]
+//
+// The second form times the 10k-key file under each locale below (and the
+// code page 932 file under ja_JP), each in a process of its own, since the
+// portable build takes its code page and locale from the environment once
+// per process: the program runs itself with LC_ALL set and
+// INISECTIONS_CODEPAGE unset. The runs go round ROUNDS times (3 unless
+// told), C among them, so that each locale's time is set beside C's of the
+// same round.
 //
 // Each repetition runs every workload once per contender, in an order that
 // turns with the repetition; the ratios are taken inside each repetition and
@@ -13,6 +22,7 @@
 // call (for ours with the result block), over the file size.
 #include <ini.h>
 #include <strings.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -118,16 +128,165 @@ double heapPeak(Call call) {
   return static_cast<double>(bench::HeapPeakSinceReset() + extra);
 }
 
-}  // namespace
+// The medians of one workload: ours, inih and the limit, and ours / inih.
+struct Timing {
+  double ours, inih, limit, toInih, toLimit;
+};
 
-int main(int argc, char** argv) {
-  const int repetitions = argc > 1 ? std::atoi(argv[1]) : 9;
+Timing timeCase(const Case& c, const std::string& path, int repetitions) {
+  std::vector<double> ours, inih, limit, toInih, toLimit;
+  for (int r = 0; r < repetitions; ++r) {
+    double t[3];
+    for (int k = 0; k < 3; ++k) {
+      const int who = (k + r) % 3;
+      if (who == 0) t[0] = timeCalls([&] { return callOurs(c, path); }, c.calls);
+      if (who == 1) t[1] = timeCalls([&] { return callInih(c, path); }, c.calls);
+      if (who == 2) t[2] = timeCalls([&] { return bench::ScanLines(path); }, c.calls);
+    }
+    ours.push_back(t[0]);
+    inih.push_back(t[1]);
+    limit.push_back(t[2]);
+    toInih.push_back(t[0] / t[1]);
+    toLimit.push_back(t[0] / t[2]);
+  }
+  return {median(ours), median(inih), median(limit), median(toInih), median(toLimit)};
+}
+
+std::string makeFolder() {
   std::string folder =
       (std::filesystem::temp_directory_path() / "inisections-inih-XXXXXX").string();
   if (mkdtemp(&folder[0]) == nullptr) {
     std::perror("mkdtemp");
-    return 1;
+    return std::string();
   }
+  return folder;
+}
+
+// The locales of the locale runs: C, one of each single-byte code page,
+// those whose ASCII letters pair up, and ja_JP for code page 932.
+const char* const kLocales[] = {"C",           "pl_PL.UTF-8",       "ru_RU.UTF-8",
+                                "de_DE.UTF-8", "el_GR.UTF-8",       "tr_TR.UTF-8",
+                                "he_IL.UTF-8", "ar_SA.UTF-8",       "lt_LT.UTF-8",
+                                "vi_VN.UTF-8", "th_TH.UTF-8",       "cs_CZ.UTF-8",
+                                "sk_SK.UTF-8", "hr_HR.UTF-8",       "hu_HU.UTF-8",
+                                "sq_AL.UTF-8", "da_DK.UTF-8",       "nb_NO.UTF-8",
+                                "cy_GB.UTF-8", "sr_RS.UTF-8@latin", "sr_RS.UTF-8@cyrillic",
+                                "ja_JP.UTF-8"};
+
+// The files of the locale runs: the ASCII 10k-key file under every locale,
+// the code page 932 one under ja_JP.
+Case localeCase(bool cp932) {
+  if (cp932)
+    return {"10k keys in code page 932", bench::SectionFileCp932(10000, false),
+            bench::Operation::kValues, bench::kValuesSection, 30};
+  return {"10k keys", bench::SectionFile(10000, false), bench::Operation::kValues,
+          bench::kValuesSection, 30};
+}
+
+// In the process of one locale: times its file and prints the code page
+// and the medians, for the process that started it.
+int runLocaleRow(bool cp932, int repetitions) {
+  const std::string folder = makeFolder();
+  if (folder.empty()) return 1;
+  const Case c = localeCase(cp932);
+  const std::string path = folder + "/keys.ini";
+  if (!bench::WriteFile(path, c.file)) return 1;
+  const Timing t = timeCase(c, path, repetitions);
+  std::printf("%u %.9g %.9g %.9g\n", GetACP(), t.ours, t.inih, t.toInih);
+  std::filesystem::remove_all(folder);
+  return 0;
+}
+
+struct LocaleRun {
+  unsigned codePage = 0;
+  double ours = 0, inih = 0, toInih = 0;
+};
+
+// Runs this program for one locale row and reads what it prints.
+bool runLocale(const char* self, const char* locale, bool cp932, int repetitions, LocaleRun& run) {
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) return false;
+  const pid_t child = fork();
+  if (child < 0) return false;
+  if (child == 0) {
+    dup2(pipeEnds[1], STDOUT_FILENO);
+    close(pipeEnds[0]);
+    close(pipeEnds[1]);
+    setenv("LC_ALL", locale, 1);
+    unsetenv("INISECTIONS_CODEPAGE");
+    const std::string count = std::to_string(repetitions);
+    const char* args[] = {self, "--locale-row", cp932 ? "932" : "ascii", count.c_str(), nullptr};
+    execv("/proc/self/exe", const_cast<char* const*>(args));
+    _exit(127);
+  }
+  close(pipeEnds[1]);
+  std::string text;
+  char buffer[256];
+  for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+    text.append(buffer, static_cast<std::size_t>(got));
+  close(pipeEnds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
+         std::sscanf(text.c_str(), "%u %lg %lg %lg", &run.codePage, &run.ours, &run.inih,
+                     &run.toInih) == 4;
+}
+
+int runLocales(const char* self, int repetitions, int rounds) {
+  struct Row {
+    const char* locale;
+    bool cp932;
+    std::vector<LocaleRun> runs;
+  };
+  std::vector<Row> rows;
+  for (const char* locale : kLocales) rows.push_back({locale, false, {}});
+  rows.push_back({"ja_JP.UTF-8", true, {}});
+  for (int round = 0; round < rounds; ++round) {
+    for (Row& row : rows) {
+      LocaleRun run;
+      if (!runLocale(self, row.locale, row.cp932, repetitions, run)) {
+        std::fprintf(stderr, "the run under %s failed\n", row.locale);
+        return 1;
+      }
+      row.runs.push_back(run);
+    }
+  }
+  std::printf("| locale | code page | file | ours | inih | ours / inih | ours / C |\n");
+  std::printf("|---|---:|---|---:|---:|---:|---:|\n");
+  for (const Row& row : rows) {
+    std::vector<double> ours, inih, toInih, toC;
+    for (std::size_t round = 0; round < row.runs.size(); ++round) {
+      const LocaleRun& run = row.runs[round];
+      ours.push_back(run.ours);
+      inih.push_back(run.inih);
+      toInih.push_back(run.toInih);
+      toC.push_back(run.ours / rows[0].runs[round].ours);
+    }
+    std::printf("| %s | %u | %s | %s | %s | %.2f | %.2f |\n", row.locale, row.runs[0].codePage,
+                row.cp932 ? "10k keys, code page 932" : "10k keys, ASCII",
+                formatTime(median(ours)).c_str(), formatTime(median(inih)).c_str(), median(toInih),
+                median(toC));
+    std::fflush(stdout);
+  }
+  std::printf(
+      "\nEach locale in a process of its own, %d rounds of every locale; in each, medians of "
+      "%d interleaved repetitions. Ours / inih: the median of the per-repetition ratios; "
+      "ours / C: against the same round's run under C; both the median over the rounds.\n",
+      rounds, repetitions);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 3 && std::strcmp(argv[1], "--locale-row") == 0)
+    return runLocaleRow(std::strcmp(argv[2], "932") == 0, std::atoi(argv[3]));
+  if (argc > 1 && std::strcmp(argv[1], "locales") == 0)
+    return runLocales(argv[0], argc > 2 ? std::atoi(argv[2]) : 9,
+                      argc > 3 ? std::atoi(argv[3]) : 3);
+  const int repetitions = argc > 1 ? std::atoi(argv[1]) : 9;
+  const std::string folder = makeFolder();
+  if (folder.empty()) return 1;
   const std::vector<Case> cases = {
       {"120-line file, one section", bench::ShortFile(), bench::Operation::kValues,
        bench::kShortSection, 2000},
@@ -155,21 +314,7 @@ int main(int argc, char** argv) {
   for (std::size_t i = 0; i < cases.size(); ++i) {
     const Case& c = cases[i];
     const std::string& path = paths[i];
-    std::vector<double> ours, inih, limit, toInih, toLimit;
-    for (int r = 0; r < repetitions; ++r) {
-      double t[3];
-      for (int k = 0; k < 3; ++k) {
-        const int who = (k + r) % 3;
-        if (who == 0) t[0] = timeCalls([&] { return callOurs(c, path); }, c.calls);
-        if (who == 1) t[1] = timeCalls([&] { return callInih(c, path); }, c.calls);
-        if (who == 2) t[2] = timeCalls([&] { return bench::ScanLines(path); }, c.calls);
-      }
-      ours.push_back(t[0]);
-      inih.push_back(t[1]);
-      limit.push_back(t[2]);
-      toInih.push_back(t[0] / t[1]);
-      toLimit.push_back(t[0] / t[2]);
-    }
+    const Timing t = timeCase(c, path, repetitions);
     const double bytes = static_cast<double>(c.file.size());
     const double oursPeak = heapPeak([&] { return callOurs(c, path); });
     const double inihPeak = heapPeak([&] {
@@ -178,9 +323,9 @@ int main(int argc, char** argv) {
     });
     std::printf(
         "| %s | %.0f kB | %s | %s | %s | %.2f | %.1f | %.2f MB (%.1f×) | %.2f MB (%.1f×) |\n",
-        c.name, bytes / 1e3, formatTime(median(ours)).c_str(), formatTime(median(inih)).c_str(),
-        formatTime(median(limit)).c_str(), median(toInih), median(toLimit), oursPeak / 1e6,
-        oursPeak / bytes, inihPeak / 1e6, inihPeak / bytes);
+        c.name, bytes / 1e3, formatTime(t.ours).c_str(), formatTime(t.inih).c_str(),
+        formatTime(t.limit).c_str(), t.toInih, t.toLimit, oursPeak / 1e6, oursPeak / bytes,
+        inihPeak / 1e6, inihPeak / bytes);
     std::fflush(stdout);
   }
   std::printf(

@@ -56,5 +56,9 @@ rm -rf "$corpus"
 "$native/bench/peers/make_corpus" "$corpus"
 "$python" "$root/bench/peers/runner.py" --corpus "$corpus" --native "$native" "${win32_args[@]}" \
   --out "$root/bench/results" --repetitions "$repetitions"
-"$native/bench/peers/inih_in_process" >"$root/bench/results/inih_in_process.md"
+{
+  "$native/bench/peers/inih_in_process"
+  echo
+  "$native/bench/peers/inih_in_process" locales
+} >"$root/bench/results/inih_in_process.md"
 echo "wrote $root/bench/results/peers.md, peers.png and inih_in_process.md"

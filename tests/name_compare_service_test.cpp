@@ -1,7 +1,9 @@
-// The labelled rows that the portable comparison is held to, asked of
-// kernel32 itself (CompareStringA, LOCALE_USER_DEFAULT, NORM_IGNORECASE) in
-// the locale the test runs under: ctest runs the program once per code
-// page, INISECTIONS_TEST_CODEPAGE naming it, and only its rows run.
+// Which names are equal, asked of kernel32 itself (CompareStringA,
+// LOCALE_USER_DEFAULT, NORM_IGNORECASE): the labelled rows of
+// tests/support/name_compare_rows.h, which the portable comparison is held
+// to too, in the locale the test runs under. ctest runs the program once per
+// code page and per locale with rules of its own, INISECTIONS_TEST_CODEPAGE
+// naming the code page, and only the rows of that code page and locale run.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -9,11 +11,11 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "tests/support/code_page_letters.h"
+#include "tests/support/name_compare_rows.h"
 
 namespace {
 
-TEST(CodePageLetters, CompareAsTheRowsSay) {
+TEST(NameCompareService, CompareAsTheRowsSay) {
   const char* asked = std::getenv("INISECTIONS_TEST_CODEPAGE");
   if (asked == nullptr) GTEST_SKIP() << "no code page asked for";
   const auto codePage = static_cast<unsigned>(std::strtoul(asked, nullptr, 10));
@@ -24,7 +26,7 @@ TEST(CodePageLetters, CompareAsTheRowsSay) {
   for (int i = 0; i + 1 < length; ++i)
     locale += static_cast<char>(std::tolower(static_cast<unsigned char>(wide[i])));
   int run = 0;
-  for (const CodePageLetters& row : CodePageLetterRows()) {
+  for (const NameCompareRow& row : NameCompareRows()) {
     if (row.codePage != codePage || (row.locale != nullptr && locale != row.locale)) continue;
     SCOPED_TRACE(row.name);
     ++run;

@@ -1,14 +1,17 @@
-// Labelled pairs of names in each code page, and whether the service
-// compares them equal (CompareStringA, the user's locale, NORM_IGNORECASE)
-// under Wine in that code page's test locale. The portable build's
-// comparison and, in the win32 suite, kernel32's own are held to the same
-// rows.
+// Which names are equal: labelled pairs of names in each code page, and
+// whether the service compares them equal (CompareStringA, the user's
+// locale, NORM_IGNORECASE) under Wine in that code page's test locale. The
+// one table of the behaviour: kernel32 itself (name_compare_service_test,
+// win32), the portable comparison (portable_name_compare_test, native) and
+// the key names of a file merged through the built plug-in
+// (name_compare_files_test, both builds, each pair written as a file) are
+// held to these rows.
 #pragma once
 
 #include <string>
 #include <vector>
 
-struct CodePageLetters {
+struct NameCompareRow {
   const char* name;
   unsigned codePage;
   std::string a, b;
@@ -21,38 +24,99 @@ struct CodePageLetters {
 // Letters that are a case pair in one code page and not in another, or two
 // letters in one; marks whose accent is added to the letter before them,
 // and pairs of bytes weighed as one letter.
-inline const std::vector<CodePageLetters>& CodePageLetterRows() {
-  static const std::vector<CodePageLetters> rows = {
+inline const std::vector<NameCompareRow>& NameCompareRows() {
+  static const std::vector<NameCompareRow> rows = {
       {"Cp1252SharpSAndYDiaeresis", 1252, "\xDF", "\xFF", false},
       {"Cp1252YAcutePair", 1252, "\xDD", "\xFD", true},
       {"Cp1252YenAndSuperscriptOne", 1252, "\xA5", "\xB9", false},
+      {"Cp1252CentAndUDiaeresis", 1252, "\xA2", "\xDC", false},
+      {"Cp1252DiaeresisAndCedilla", 1252, "\xA8", "\xB8", false},
+      {"Cp1252TimesAndDivideAreNoPair", 1252, "\xD7", "\xF7", false},
+      {"Cp1252CasePairLatin", 1252, "\xE9", "\xC9", true},
+      {"Cp1252CasePairsInOneName", 1252, "\xE9t\xE9", "\xC9T\xC9", true},
+      {"Cp1252SharpSIsSs", 1252, "\xDF", "SS", true},
+      {"Cp1252SoftHyphenIgnored", 1252, "x", "x\xAD", true},
+      {"Cp1252SoftHyphenAlone", 1252, "\xAD", "k", false},
+      {"Cp1252HyphenIsNotIgnored", 1252, "coop", "co-op", false},
       {"Cp1252AsciiI", 1252, "I", "i", true},
       {"Cp1251YaPair", 1251, "\xDF", "\xFF", true},
+      {"Cp1251EPairAfterAscii", 1251, "k\xDD", "K\xFD", true},
       {"Cp1251YaIsNotSs", 1251, "\xDF", "SS", false},
       {"Cp1251YoPair", 1251, "\xA8", "\xB8", true},
       {"Cp1250OgonekAPair", 1250, "\xA5", "\xB9", true},
       {"Cp1250SharpSIsSs", 1250, "\xDF", "ss", true},
+      {"Cp1250YAcutePair", 1250, "\xDD", "\xFD", true},
       {"Cp1253FinalSigmaIsSigma", 1253, "\xF2", "\xD3", true},
       {"Cp1253AlphaTonosPair", 1253, "\xA2", "\xDC", true},
+      // Wine folds I with i under tr-TR as under en-US, and the dotted
+      // capital and the dotless small letter are letters of their own.
       {"Cp1254AsciiI", 1254, "I", "i", true},
       {"Cp1254DottedAndDotless", 1254, "\xDD", "\xFD", false},
       {"Cp1254DottedCapitalIsNotI", 1254, "\xDD", "i", false},
       {"Cp1254DotlessIsNotI", 1254, "\xFD", "I", false},
+      {"Cp1254GBrevePair", 1254, "\xD0", "\xF0", true},
       {"Cp1257OSlashPair", 1257, "\xA8", "\xB8", true},
       {"Cp1257SharpSIsSs", 1257, "\xDF", "SS", true},
+      // The double-byte code pages compare characters, not bytes: a trail
+      // byte "A" or "a" is no letter, a fullwidth letter meets its other case
+      // but not the ASCII letter, and a square unit is the letters it shows.
       {"Cp932FullwidthAPair", 932, "\x82\x60", "\x82\x81", true},
       {"Cp932FullwidthIsNotAscii", 932, "\x82\x60", "A", false},
       {"Cp932TrailBytesAreNoLetters", 932, "\x83\x41", "\x83\x61", false},
+      {"Cp932GreekAlphaPair", 932, "\x83\x9F", "\x83\xBF", true},
+      {"Cp932CyrillicAPair", 932, "\x84\x40", "\x84\x70", true},
+      {"Cp932HalfwidthIsNotFullwidth", 932, "\xB1", "\x83\x41", false},
       {"Cp932SquareMmIsMm", 932, "\x87\x6F", "mm", true},
+      {"Cp932SquareMmIsCapitalMm", 932, "\x87\x6F", "MM", true},
       // A lead byte at the end is read as the code page's middle dot.
       {"Cp932LoneLeadIsMiddleDot", 932, "a\x82", "a\x81\x45", true},
       {"Cp932PairBeforeAsciiIsNoMiddleDot", 932, "\x82\x81\x41", "\x81\x45", false},
+      // Marks that weigh by what stands before them: a repeat mark (here the
+      // prolonged sound mark) weighs as the character before it, at a
+      // name's start as no character, after a kana as that kana's vowel with
+      // a weight of its own, after a square that stands for two letters as
+      // at the start; an accent (the voiced sound mark) adds its weight to
+      // the character before it, or stands first in the name's diacritic
+      // weights.
+      {"Cp932ProlongedMarkRepeatsLetter", 932, "A\x81\x5B", "AA", true},
+      {"Cp932MarksInARowRepeatLetter", 932, "A\x81\x5B\x81\x52", "AAA", true},
+      {"Cp932MarkAfterDigitRepeatsIt", 932, "1\x81\x54", "11", true},
+      {"Cp932MarkAtStartIsNoLetter", 932,
+       "\x81\x5B"
+       "A",
+       "AA", false},
+      {"Cp932MarkAfterKanaIsNotTheKana", 932, "\x83\x4A\x81\x52", "\x83\x4A\x83\x4A", false},
+      {"Cp932ProlongedMarksAfterKanaMeet", 932, "\x83\x4A\x81\x5B", "\x83\x4A\x81\x5C", true},
+      {"Cp932MarkAfterSquareIsNoLetter", 932, "\x87\x6F\x81\x5B", "mmm", false},
+      {"Cp932VoicedMarkFirstMeetsVoicedKana", 932, "\x81\x4A\x83\x7A", "\x83\x7B", true},
+      {"Cp932HalfwidthVoicedMarkAddsAsFullwidth", 932, "\xB6\xDE", "\xB6\x81\x4A", true},
+      {"Cp932VoicedMarkAfterKanaIsNotVoicedKana", 932, "\x83\x7A\x81\x4A", "\x83\x7B", false},
+      {"Cp932VoicedMarkMakesCDegrees", 932, "C\x81\x4A", "\x81\x8E", true},
+      {"Cp932SemiVoicedMeetsVoicedTwice", 932, "\x83\x6E\x81\x4B", "\x83\x6F\x81\x4A", true},
       {"Cp936FullwidthAPair", 936, "\xA3\xC1", "\xA3\xE1", true},
+      {"Cp936GreekAlphaPair", 936, "\xA6\xA1", "\xA6\xC1", true},
+      {"Cp936CyrillicAPair", 936, "\xA7\xA1", "\xA7\xD1", true},
+      {"Cp936TrailBytesAreNoLetters", 936, "\xB0\x41", "\xB0\x61", false},
       {"Cp936SquareMmIsMm", 936, "\xA9\x4C", "MM", true},
+      {"Cp936SquareMmIsSmallMm", 936, "\xA9\x4C", "mm", true},
       {"Cp936LoneLeadIsQuestionMark", 936, "\x81", "?", true},
+      // An iteration mark repeats the character before it; a hanzi has no
+      // diacritic weight, so an accent after it is the name's first.
+      {"Cp936IterationMarkRepeatsLetter", 936, "A\xA1\xA9", "AA", true},
+      {"Cp936IterationMarkRepeatsHanzi", 936, "\xD6\xD0\xA1\xA9", "\xD6\xD0\xD6\xD0", true},
+      {"Cp936AccentPassesHanzi", 936, "\xD6\xD0\xA9\x61", "\xA9\x61\xD6\xD0", true},
       {"Cp949SoftHyphenIgnored", 949, "k\xA1\xA9", "K", true},
+      {"Cp949FullwidthAPair", 949, "\xA3\xC1", "\xA3\xE1", true},
+      {"Cp949CyrillicAPair", 949, "\xAC\xA1", "\xAC\xD1", true},
       {"Cp949SquareCubicMetres", 949, "\xA7\xA8", "c\xA7\xA9", true},
+      // The small alpha's trail byte is a backslash.
       {"Cp950GreekAlphaPair", 950, "\xA3\x44", "\xA3\x5C", true},
+      {"Cp950FullwidthAPair", 950, "\xA2\xCF", "\xA2\xE9", true},
+      {"Cp950AccentPassesHanzi", 950, "\xA4\xA4\xA1\xC5", "\xA1\xC5\xA4\xA4", true},
+      {"Cp950AccentAddsToLetter", 950, "A\xA1\xC5",
+       "\xA1\xC5"
+       "A",
+       false},
       {"Cp950FullwidthIsNotAscii", 950, "\xA2\xCF", "A", false},
       // Where the service adds a mark's accent to the letter before it: a
       // Thai tone mark makes another name, two marks meet the one whose
