@@ -42,6 +42,7 @@ class DiffTest(unittest.TestCase):
                 ("platform/profile_source_win32.cpp", True, ["win32"]),
                 ("host/plugin_posix.cpp", True, ["native"]),
                 ("platform/posix_name_compare.cpp", True, ["native"]),
+                ("sortkey/sort_key.cpp", True, ["native"]),
                 ("reader/hash_slots.h", True, both),
                 ("functions/inisections.def", False, both),
                 # The service's tables go to the build that checks them.

@@ -58,7 +58,10 @@ import sys
 import time
 from dataclasses import dataclass
 
-SOURCE_DIRS = ("plugin", "functions", "platform", "codepage", "reader", "host", "common", "shared")
+SOURCE_DIRS = ("plugin", "functions", "platform", "codepage", "reader", "host", "common", "shared",
+               "sortkey")
+# Rooms only the portable build compiles.
+NATIVE_DIRS = ("sortkey",)
 SOURCE_SUFFIXES = (".cpp", ".cc", ".c", ".h", ".hpp")
 # Tables the platform reads, each derived from the service's answers and
 # checked against it by the Windows build.
@@ -110,7 +113,7 @@ def presets_for(path):
     stem = os.path.splitext(os.path.basename(path))[0]
     if stem.endswith("_win32") or stem.startswith("win32_"):
         return ["win32"]
-    if stem.endswith("_posix") or stem.startswith("posix_"):
+    if stem.endswith("_posix") or stem.startswith("posix_") or path.split("/", 1)[0] in NATIVE_DIRS:
         return ["native"]
     return ["native", "win32"]
 
