@@ -38,6 +38,14 @@ class NameIndex {
                          [&](std::uint32_t other) { return same(std::size_t{other}); }) == stored;
   }
 
+  // The slot stored under the key; slot itself, now stored, where there was
+  // none. One probe where a Find and an insert would take two.
+  template <typename Same>
+  std::size_t FindOrInsert(std::uint32_t hash, std::size_t slot, Same&& same) {
+    return slots_.Insert(hash, static_cast<std::uint32_t>(slot),
+                         [&](std::uint32_t other) { return same(std::size_t{other}); });
+  }
+
   // Stores slot, whose key a Find has just failed to find.
   void InsertAbsent(std::uint32_t hash, std::size_t slot) {
     slots_.InsertAbsent(hash, static_cast<std::uint32_t>(slot));

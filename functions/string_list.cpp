@@ -4,6 +4,8 @@
 #include <cstring>
 #include <functional>
 
+#include "platform/test_points.h"
+
 using inisections::NamePartLength;
 
 namespace {
@@ -89,11 +91,9 @@ void TStringList::Clear() {
   index_.Clear();
   indexed_ = false;
   sharedNames_ = false;
-  asciiNames_ = true;
 }
 
 void TStringList::Add(std::string_view item, TBytes bytes) {
-  asciiNames_ = false;
   if (bytes == TBytes::Lasting) {
     lines_.push_back(item);
   } else {
@@ -114,25 +114,48 @@ const std::vector<std::string_view>& TStringList::Lines() {
   return lines_;
 }
 
-void TStringList::SetValue(std::string_view name, std::string_view value, TBytes bytes) {
+void TStringList::SetValue(std::string_view name, std::string_view value, TBytes bytes,
+                           std::size_t hint) {
   buildIndex();
   // A name part never holds "=", so a name that does matches no line. A
   // plain name (ASCII, no "=") is its own name part and needs no scan.
   const bool plain = keys_.MakePlain(name);
   const bool matchable = plain || NamePartLength(name) == std::string_view::npos;
   if (!plain && matchable) keys_.Make(name);
-  // A line whose name part has the same bytes has the same key.
-  const std::size_t found = matchable ? index_.Find(keys_.Hash(),
-                                                    [this, name](std::size_t slot) {
-                                                      return namePart(slot) == name || hasKey(slot);
-                                                    })
-                                      : npos;
+  const auto sameName = [this, name](std::size_t slot) {
+    // A line whose name part has the same bytes has the same key.
+    return namePart(slot) == name || hasKey(slot);
+  };
+  std::size_t found = npos;
+  if (matchable) {
+    if (hint != npos && isLineOf(hint, name)) {
+      found = hint;
+    } else {
+      if (hint != npos) inisections::test_points::MergeHintMissed();
+      if (plain && !value.empty()) {
+        // A plain name is its new line's name part: the line's slot is
+        // stored in the probe that looks for an equal one.
+        const std::size_t slot = lines_.size();
+        found = index_.FindOrInsert(keys_.Hash(), slot, sameName);
+        if (found == slot) {
+          try {
+            lines_.push_back(newLine(name, value, bytes));
+          } catch (...) {
+            index_.Erase(keys_.Hash(), [slot](std::size_t other) { return other == slot; });
+            throw;
+          }
+          return;
+        }
+      } else {
+        found = index_.Find(keys_.Hash(), sameName);
+      }
+    }
+  }
 
   if (value.empty()) {
     if (found != npos) forgetLine(found);
     return;
   }
-  if (!plain) asciiNames_ = false;
   if (found != npos) {
     replaceLine(found, name, value);
     return;
@@ -140,13 +163,25 @@ void TStringList::SetValue(std::string_view name, std::string_view value, TBytes
   lines_.push_back(newLine(name, value, bytes));
   // The new line's name part is the name itself, unless a double-byte lead
   // byte at its end takes the "=" as its trail byte.
-  const bool namePartIsName = plain || (matchable && NamePartLength(lines_.back()) == name.size());
-  if (namePartIsName) {
+  if (matchable && NamePartLength(lines_.back()) == name.size()) {
     // The lookup above found no line of this key.
     index_.InsertAbsent(keys_.Hash(), lines_.size() - 1);
   } else {
     indexLine(lines_.size() - 1);
   }
+}
+
+// Where two lines share a name (Add, or a name holding "=", made them), the
+// first of them is the one found, which only the index knows.
+bool TStringList::isLineOf(std::size_t slot, std::string_view name) {
+  if (sharedNames_ || slot >= lines_.size() || deleted(slot)) return false;
+  const std::string_view line = lines_[slot];
+  const std::size_t length = NamePartLength(line);
+  if (length == std::string_view::npos) return false;
+  const std::string_view part = line.substr(0, length);
+  if (part == name) return true;
+  other_.Make(part);
+  return other_.Key() == keys_.Key();
 }
 
 // The line an equal name found takes the name as now spelled and the value,
@@ -165,29 +200,6 @@ void TStringList::replaceLine(std::size_t slot, std::string_view name, std::stri
     old = std::string_view(at, length);
   } else {
     old = newLine(name, value);
-  }
-}
-
-void TStringList::SetValueOfLine(std::size_t slot, std::string_view name, std::string_view value,
-                                 TBytes bytes) {
-  if (value.empty() || !asciiNames_ || slot >= lines_.size() || deleted(slot) ||
-      !inisections::FoldsAsAscii(name)) {
-    SetValue(name, value, bytes);
-    return;
-  }
-  replaceLine(slot, name, value);
-}
-
-void TStringList::SetValueOfNewName(std::string_view name, std::string_view value, TBytes bytes) {
-  if (!asciiNames_ || !inisections::FoldsAsAscii(name)) {
-    SetValue(name, value, bytes);
-    return;
-  }
-  if (value.empty()) return;  // no line to delete
-  lines_.push_back(newLine(name, value, bytes));
-  if (indexed_) {
-    keys_.Make(name);
-    index_.InsertAbsent(keys_.Hash(), lines_.size() - 1);
   }
 }
 

@@ -12,6 +12,8 @@
 
 class TStringList {
  public:
+  static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+
   // Whose bytes a text given to the list is a view of. Lasting: bytes that
   // outlive every reading of the list's lines, so that a line they hold as
   // it is stored is kept as a view of them, not copied. Passing: any other.
@@ -32,21 +34,15 @@ class TStringList {
   // comparison's sort key, so a section of n keys costs n lookups, not n².
   // A line appended may stay a view of lasting bytes; a replaced one is
   // always written anew.
-  void SetValue(std::string_view name, std::string_view value, TBytes bytes = TBytes::Passing);
-  // SetValue for a name that the caller knows no line's name part shares up
-  // to the case of ASCII letters. Where the comparison tells such names apart
-  // by that case alone (inisections::FoldsAsAscii) and every name in the
-  // list is one of them, no line is equal, so none is looked up: a section
-  // whose names are all different never needs the index.
-  void SetValueOfNewName(std::string_view name, std::string_view value,
-                         TBytes bytes = TBytes::Passing);
-
-  // SetValue for a name that the caller knows to share line slot's name part
-  // up to the case of ASCII letters, where no line before it does. While
-  // every name in the list folds as ASCII, that line is the one SetValue
-  // would find, so no name is looked up.
-  void SetValueOfLine(std::size_t slot, std::string_view name, std::string_view value,
-                      TBytes bytes = TBytes::Passing);
+  //
+  // hint: the position (as Lines() would give it, were no line deleted
+  // since the lines were last read) where the caller expects the line of an
+  // equal name; npos when it expects none or does not know. The hint only
+  // says where to look first: the comparison decides whether that line's
+  // name is equal, and where it is not, the name is looked up. A wrong hint
+  // costs time, never a line.
+  void SetValue(std::string_view name, std::string_view value, TBytes bytes = TBytes::Passing,
+                std::size_t hint = npos);
 
   // Room for this many lines, and for this many bytes of them in one block
   // when the caller knows; the name index, made at the first name lookup, is
@@ -56,8 +52,6 @@ class TStringList {
   // Gives back the name index's memory once no lookup is to follow; a later
   // lookup would make it again.
   void ReleaseIndex();
-
-  static constexpr std::size_t npos = static_cast<std::size_t>(-1);
 
  private:
   // Room for bytes that never moves: the lines are views of it.
@@ -78,6 +72,9 @@ class TStringList {
   void indexLineByKey(std::size_t slot);
   // Whether the name part of slot's line has the key that keys_ holds.
   bool hasKey(std::size_t slot);
+  // Whether slot's line is the one a lookup of name, whose key keys_ holds,
+  // would find.
+  bool isLineOf(std::size_t slot, std::string_view name);
   std::string_view namePart(std::size_t slot) const;
   void forgetLine(std::size_t slot);
 
@@ -106,8 +103,6 @@ class TStringList {
   // Set once two live lines share a name, which only Add or a name holding
   // "=" can cause; a deletion then has to look for the next such line.
   bool sharedNames_ = false;
-  // Whether every line's name part folds as ASCII; Add gives it up.
-  bool asciiNames_ = true;
   // The key of the name being looked up, and of a line it is checked
   // against: buffers reused from name to name.
   inisections::NameKeys keys_;

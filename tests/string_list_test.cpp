@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "testing/fault_injection.h"
 #include "testing/reference_lookups.h"
 
 namespace {
@@ -111,49 +112,43 @@ TEST(StringList, IndexFollowsDeleteThenSetWithoutListing) {
   EXPECT_EQ(Texts(list), (std::vector<std::string>{"alpha=1", "BETA=4"}));
 }
 
-// A name new up to ASCII case is set without a lookup only while every name
-// in the list folds as ASCII; otherwise it still meets its equal, here a
-// name whose other bytes fold alike (É and é, ß and ss).
-TEST(StringList, NamesNewUpToAsciiCase) {
+// A hint names the line where an equal name is expected; the comparison
+// decides. A line that holds an equal name is replaced (or deleted) there
+// without a lookup; any other hint costs one lookup and changes nothing in
+// the answer: an unequal or deleted line, one past the end, a line without
+// "=", the second of two lines of one name, or a name that holds "=", which
+// matches no line and is not looked up at all.
+TEST(StringList, HintsFindLinesTheComparisonConfirms) {
   const struct {
     const char* name;
-    std::vector<std::pair<std::string, std::string>> earlier;  // SetValue
-    std::pair<std::string, std::string> added;                 // SetValueOfNewName
+    std::vector<std::string> whole;  // Add, before the rest
+    std::vector<std::pair<std::string, std::string>> earlier;
+    std::pair<std::string, std::string> set;
+    std::size_t hint;
     std::vector<std::string> expected;
-    std::vector<std::string> whole = {};  // Add, before the rest
+    long misses;
   } kCases[] = {
-      {"Appended",
-       {{"alpha", "1"}, {"beta", "2"}},
-       {"gamma", "3"},
-       {"alpha=1", "beta=2", "gamma=3"}},
-      {"EmptyValueAddsNothing", {{"alpha", "1"}}, {"beta", ""}, {"alpha=1"}},
-      {"MeetsAnEightBitEqual", {{"\xC9", "1"}}, {"\xE9", "2"}, {"\xE9=2"}},
-      {"MeetsAnEightBitEqualAfterAscii", {{"a", "1"}, {"\xDF", "2"}}, {"ss", "3"}, {"a=1", "ss=3"}},
-      {"MeetsAnEightBitLineAddedWhole", {}, {"ss", "1"}, {"ss=1"}, {"\xDF=1"}},
-      {"MeetsAnEightBitLineAddedAfterAscii",
-       {{"a", "1"}},
-       {"SS", "2"},
-       {"x=0", "SS=2", "a=1"},
-       {"x=0", "\xDF=1"}},
+      {"EqualLine", {}, {{"a", "1"}, {"b", "2"}}, {"B", "3"}, 1, {"a=1", "B=3"}, 0},
+      {"EqualLineEmptyValueDeletes", {}, {{"a", "1"}, {"b", "2"}}, {"A", ""}, 0, {"b=2"}, 0},
+      {"EightBitEqual", {}, {{"x", "0"}, {"\xC9", "1"}}, {"\xE9", "2"}, 1, {"x=0", "\xE9=2"}, 0},
+      {"OtherLine", {}, {{"a", "1"}, {"b", "2"}}, {"B", "3"}, 0, {"a=1", "B=3"}, 1},
+      {"OtherLineNoEqual", {}, {{"a", "1"}}, {"c", "3"}, 0, {"a=1", "c=3"}, 1},
+      {"PastTheEnd", {}, {{"a", "1"}, {"b", "2"}}, {"A", "3"}, 2, {"A=3", "b=2"}, 1},
+      {"DeletedLine", {}, {{"a", "1"}, {"b", "2"}, {"a", ""}}, {"A", "3"}, 0, {"b=2", "A=3"}, 1},
+      {"LineWithoutEquals", {"abc"}, {}, {"abc", "1"}, 0, {"abc", "abc=1"}, 1},
+      {"SecondOfSharedNames", {"Beta=2", "beta=3"}, {}, {"BETA", "4"}, 1, {"BETA=4", "beta=3"}, 1},
+      {"NameHoldsEquals", {}, {{"a", "1"}}, {"a=b", "v"}, 0, {"a=1", "a=b=v"}, 0},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     TStringList list;
     for (const std::string& line : c.whole) list.Add(line);
     for (const auto& [name, value] : c.earlier) list.SetValue(name, value);
-    list.SetValueOfNewName(c.added.first, c.added.second);
+    const long missed = inisections::MergeHintsMissed();
+    list.SetValue(c.set.first, c.set.second, TStringList::TBytes::Passing, c.hint);
+    EXPECT_EQ(inisections::MergeHintsMissed() - missed, c.misses);
     EXPECT_EQ(Texts(list), c.expected);
   }
-  // Lines set without a lookup are found by later lookups, before and after
-  // the index is first made.
-  TStringList list;
-  list.SetValueOfNewName("alpha", "1");
-  list.SetValueOfNewName("beta", "2");
-  list.SetValue("ALPHA", "3");
-  list.SetValueOfNewName("gamma", "4");
-  list.SetValue("Gamma", "");
-  list.SetValue("BETA", "5");
-  EXPECT_EQ(Texts(list), (std::vector<std::string>{"ALPHA=3", "BETA=5"}));
 }
 
 // A name added and deleted over and over once the index is made: each
@@ -212,12 +207,12 @@ TEST(StringList, LinesOfLastingBytes) {
   auto at = [&](std::size_t from, std::size_t length) { return text.substr(from, length); };
   constexpr auto kLasting = TStringList::TBytes::Lasting;
   TStringList list;
-  list.SetValueOfNewName(at(0, 5), at(6, 1), kLasting);    // alpha=1, as written
-  list.SetValueOfNewName(at(8, 4), at(15, 1), kLasting);   // BETA = 2
-  list.SetValueOfNewName(at(17, 5), at(23, 2), kLasting);  // gamma=33
-  list.SetValueOfNewName(at(26, 5), at(32, 0), kLasting);  // delta=, no line
-  list.SetValueOfNewName(at(26, 5), at(6, 1), kLasting);   // delta with alpha's value
-  list.Add(at(35, 3), kLasting);                           // one
+  list.SetValue(at(0, 5), at(6, 1), kLasting);    // alpha=1, as written
+  list.SetValue(at(8, 4), at(15, 1), kLasting);   // BETA = 2
+  list.SetValue(at(17, 5), at(23, 2), kLasting);  // gamma=33
+  list.SetValue(at(26, 5), at(32, 0), kLasting);  // delta=, no line
+  list.SetValue(at(26, 5), at(6, 1), kLasting);   // delta with alpha's value
+  list.Add(at(35, 3), kLasting);                  // one
   {
     const std::vector<std::string_view> lines = list.Lines();
     ASSERT_EQ(lines.size(), 5u);
