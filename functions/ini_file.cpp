@@ -95,12 +95,13 @@ std::string TIniFile::ReadString(const std::string& section, const std::string& 
 
 void TIniFile::ReadSectionValues(const std::string& section, TStringList& target) {
   // Every pair goes to the list's one setter. What the reader knows of a
-  // repeated name becomes a hint of where its line stands: the number-th
-  // first name's line, after the lines the list held before and but for the
-  // first names before it that had no value and so added none. The list's
-  // comparison decides whether the name there is equal; a hint that is off
-  // (the comparison and the reader's ASCII case disagree, or a line was
-  // deleted) costs a lookup, not a line.
+  // name becomes a hint of where its line stands: a first name's line is
+  // the next one, a repeat's is the line its first name added: the
+  // number-th first name's, after the lines the list held before and but
+  // for the first names before it that had no value and so added none. The
+  // list's comparison decides whether the name there is equal; a hint that
+  // is off (the comparison and the reader's ASCII case disagree, or a line
+  // was deleted) costs a lookup, not a line.
   struct SetEach final : inisections::profile::PairVisitor {
     explicit SetEach(TStringList& into) : list(into), before(into.Count()) {}
     // No room for bytes up front: a line that the source's text holds as
@@ -110,8 +111,11 @@ void TIniFile::ReadSectionValues(const std::string& section, TStringList& target
     // The source already answers a listed name too long to look up with an
     // empty value, as a value request would.
     void Visit(std::string_view name, std::string_view value, bool firstOfName) override {
-      list.SetValue(name, value, TStringList::TBytes::Lasting);
-      if (!firstOfName) return;
+      if (!firstOfName) {
+        list.SetValue(name, value, TStringList::TBytes::Lasting);
+        return;
+      }
+      list.SetValue(name, value, TStringList::TBytes::Lasting, end());
       if (value.empty()) lineless.push_back(firsts);
       ++firsts;
     }
@@ -121,8 +125,10 @@ void TIniFile::ReadSectionValues(const std::string& section, TStringList& target
       const bool hasLine =
           number < firsts && !(skipped < lineless.size() && lineless[skipped] == number);
       list.SetValue(name, value, TStringList::TBytes::Lasting,
-                    hasLine ? before + number - skipped : TStringList::npos);
+                    hasLine ? before + number - skipped : end());
     }
+    // Where the next first name's line goes.
+    std::size_t end() const { return before + firsts - lineless.size(); }
     TStringList& list;
     const std::size_t before;
     std::size_t firsts = 0;

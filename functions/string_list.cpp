@@ -128,16 +128,16 @@ void TStringList::SetValue(std::string_view name, std::string_view value, TBytes
   };
   std::size_t found = npos;
   if (matchable) {
-    if (hint != npos && isLineOf(hint, name)) {
+    if (hint < lines_.size() && isLineOf(hint, name)) {
       found = hint;
     } else {
-      if (hint != npos) inisections::test_points::MergeHintMissed();
       if (plain && !value.empty()) {
         // A plain name is its new line's name part: the line's slot is
         // stored in the probe that looks for an equal one.
         const std::size_t slot = lines_.size();
         found = index_.FindOrInsert(keys_.Hash(), slot, sameName);
         if (found == slot) {
+          if (hint != slot && hint != npos) inisections::test_points::MergeHintMissed();
           try {
             lines_.push_back(newLine(name, value, bytes));
           } catch (...) {
@@ -149,6 +149,9 @@ void TStringList::SetValue(std::string_view name, std::string_view value, TBytes
       } else {
         found = index_.Find(keys_.Hash(), sameName);
       }
+      // A hint at the end expects no line of an equal name.
+      if (hint != npos && (found != npos || hint != lines_.size()))
+        inisections::test_points::MergeHintMissed();
     }
   }
 

@@ -37,10 +37,11 @@ class TStringList {
   //
   // hint: the position (as Lines() would give it, were no line deleted
   // since the lines were last read) where the caller expects the line of an
-  // equal name; npos when it expects none or does not know. The hint only
-  // says where to look first: the comparison decides whether that line's
-  // name is equal, and where it is not, the name is looked up. A wrong hint
-  // costs time, never a line.
+  // equal name, or the end (the position a line appended now takes) where
+  // it expects none; npos where it does not know. The hint only says where
+  // to look first: the comparison decides whether that line's name is
+  // equal, and where it is not, the name is looked up. A wrong hint costs
+  // time, never a line.
   void SetValue(std::string_view name, std::string_view value, TBytes bytes = TBytes::Passing,
                 std::size_t hint = npos);
 

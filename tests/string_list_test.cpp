@@ -112,12 +112,13 @@ TEST(StringList, IndexFollowsDeleteThenSetWithoutListing) {
   EXPECT_EQ(Texts(list), (std::vector<std::string>{"alpha=1", "BETA=4"}));
 }
 
-// A hint names the line where an equal name is expected; the comparison
-// decides. A line that holds an equal name is replaced (or deleted) there
-// without a lookup; any other hint costs one lookup and changes nothing in
-// the answer: an unequal or deleted line, one past the end, a line without
-// "=", the second of two lines of one name, or a name that holds "=", which
-// matches no line and is not looked up at all.
+// A hint names the line where an equal name is expected, or the end where
+// none is; the comparison decides. A line that holds an equal name is
+// replaced (or deleted) there without a lookup; every other hint costs one
+// lookup and changes nothing in the answer: an unequal or deleted line, the
+// end where an equal line stands, a place past the end, a line without "=",
+// the second of two lines of one name. A name that holds "=" matches no
+// line and is not looked up at all.
 TEST(StringList, HintsFindLinesTheComparisonConfirms) {
   const struct {
     const char* name;
@@ -133,7 +134,11 @@ TEST(StringList, HintsFindLinesTheComparisonConfirms) {
       {"EightBitEqual", {}, {{"x", "0"}, {"\xC9", "1"}}, {"\xE9", "2"}, 1, {"x=0", "\xE9=2"}, 0},
       {"OtherLine", {}, {{"a", "1"}, {"b", "2"}}, {"B", "3"}, 0, {"a=1", "B=3"}, 1},
       {"OtherLineNoEqual", {}, {{"a", "1"}}, {"c", "3"}, 0, {"a=1", "c=3"}, 1},
-      {"PastTheEnd", {}, {{"a", "1"}, {"b", "2"}}, {"A", "3"}, 2, {"A=3", "b=2"}, 1},
+      {"EndWhereNoLineIs", {}, {{"a", "1"}}, {"c", "3"}, 1, {"a=1", "c=3"}, 0},
+      {"EndWhereNoLineIsEmptyValue", {}, {{"a", "1"}}, {"c", ""}, 1, {"a=1"}, 0},
+      {"EndWhereAnEqualLineIs", {}, {{"a", "1"}, {"b", "2"}}, {"A", "3"}, 2, {"A=3", "b=2"}, 1},
+      {"EndWhereAnEqualLineIsEmptyValue", {}, {{"a", "1"}, {"b", "2"}}, {"A", ""}, 2, {"b=2"}, 1},
+      {"PastTheEnd", {}, {{"a", "1"}}, {"c", "3"}, 2, {"a=1", "c=3"}, 1},
       {"DeletedLine", {}, {{"a", "1"}, {"b", "2"}, {"a", ""}}, {"A", "3"}, 0, {"b=2", "A=3"}, 1},
       {"LineWithoutEquals", {"abc"}, {}, {"abc", "1"}, 0, {"abc", "abc=1"}, 1},
       {"SecondOfSharedNames", {"Beta=2", "beta=3"}, {}, {"BETA", "4"}, 1, {"BETA=4", "beta=3"}, 1},
