@@ -20,6 +20,8 @@ class NameIndex {
 
   void Clear() { slots_.Clear(); }
   void Reserve(std::size_t count) { slots_.Reserve(count); }
+  // Fetches the slot where a probe for hash starts (HashSlots::Prefetch).
+  void Prefetch(std::uint32_t hash) const { slots_.Prefetch(hash); }
 
   // same(slot) says whether a slot stored earlier holds the key looked for.
   template <typename Same>

@@ -91,9 +91,11 @@ void TStringList::Clear() {
   index_.Clear();
   indexed_ = false;
   sharedNames_ = false;
+  pending_ = 0;
 }
 
 void TStringList::Add(std::string_view item, TBytes bytes) {
+  checkPending();
   if (bytes == TBytes::Lasting) {
     lines_.push_back(item);
   } else {
@@ -119,7 +121,29 @@ void TStringList::SetValue(std::string_view name, std::string_view value, TBytes
   buildIndex();
   // A name part never holds "=", so a name that does matches no line. A
   // plain name (ASCII, no "=") is its own name part and needs no scan.
-  const bool plain = keys_.MakePlain(name);
+  bool plain = keys_.MakePlain(name);
+  if (plain && !value.empty() && hint == lines_.size()) {
+    lines_.push_back(newLine(name, value, bytes));
+    index_.Prefetch(keys_.Hash());
+    pendingHashes_[pending_] = keys_.Hash();
+    pendingNames_[pending_] = name.size();
+    if (++pending_ == kPendingLines) checkPending();
+    return;
+  }
+  // A line that the hint names and the comparison confirms, before the
+  // lines not yet looked up, none of which has the name's key's hash, is
+  // the line a lookup would find whatever those lines meet: they wait.
+  bool confirmed = false;
+  if (pending_ != 0) {
+    const std::uint32_t* hashes = pendingHashes_;
+    confirmed = plain && hint < lines_.size() - pending_ &&
+                std::find(hashes, hashes + pending_, keys_.Hash()) == hashes + pending_ &&
+                isLineOf(hint, name);
+    if (!confirmed) {
+      checkPending();
+      plain = keys_.MakePlain(name);  // the check made other keys
+    }
+  }
   const bool matchable = plain || NamePartLength(name) == std::string_view::npos;
   if (!plain && matchable) keys_.Make(name);
   const auto sameName = [this, name](std::size_t slot) {
@@ -128,7 +152,7 @@ void TStringList::SetValue(std::string_view name, std::string_view value, TBytes
   };
   std::size_t found = npos;
   if (matchable) {
-    if (hint < lines_.size() && isLineOf(hint, name)) {
+    if (confirmed || (hint < lines_.size() && isLineOf(hint, name))) {
       found = hint;
     } else {
       if (plain && !value.empty()) {
@@ -174,6 +198,37 @@ void TStringList::SetValue(std::string_view name, std::string_view value, TBytes
   }
 }
 
+void TStringList::checkPending() {
+  const std::size_t count = pending_;
+  if (count == 0) return;
+  pending_ = 0;
+  const std::size_t first = lines_.size() - count;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t slot = first + i;
+    const std::string_view name = lines_[slot].substr(0, pendingNames_[i]);
+    const std::size_t found =
+        index_.FindOrInsert(pendingHashes_[i], slot, [this, name](std::size_t other) {
+          if (namePart(other) == name) return true;
+          keys_.Make(name);
+          return hasKey(other);
+        });
+    if (found == slot) continue;
+    // The hint was wrong: the name meets an earlier line. It and the lines
+    // after it are set again as they came, each looked up; the bytes of
+    // their lines last as long as the list, so the new lines may be views
+    // of them.
+    inisections::test_points::MergeHintMissed();
+    std::vector<std::string_view> later(lines_.begin() + static_cast<std::ptrdiff_t>(slot),
+                                        lines_.end());
+    std::vector<std::size_t> names(pendingNames_ + i, pendingNames_ + count);
+    lines_.resize(slot);
+    for (std::size_t j = 0; j < later.size(); ++j) {
+      SetValue(later[j].substr(0, names[j]), later[j].substr(names[j] + 1), TBytes::Lasting);
+    }
+    return;
+  }
+}
+
 // Where two lines share a name (Add, or a name holding "=", made them), the
 // first of them is the one found, which only the index knows.
 bool TStringList::isLineOf(std::size_t slot, std::string_view name) {
@@ -212,11 +267,13 @@ void TStringList::Reserve(std::size_t lines, std::size_t bytes) {
 }
 
 void TStringList::ReleaseIndex() {
+  checkPending();
   index_ = inisections::NameIndex();
   indexed_ = false;
 }
 
 void TStringList::pack() {
+  checkPending();
   if (holes_ == 0) return;
   std::size_t kept = 0;
   for (std::size_t slot = 0; slot < lines_.size(); ++slot) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,7 +22,12 @@ class TStringList {
 
   void Clear();
   void Add(std::string_view item, TBytes bytes = TBytes::Passing);
-  std::size_t Count() const { return lines_.size() - holes_; }
+  // It and both below first check the lines set under a hint that no lookup
+  // has confirmed yet (see SetValue).
+  std::size_t Count() {
+    checkPending();
+    return lines_.size() - holes_;
+  }
   // Both first close the holes that deleted lines left, which moves the
   // lines behind them and rebuilds the name index: hence not const. The
   // views live until the list next changes.
@@ -41,7 +47,14 @@ class TStringList {
   // it expects none; npos where it does not know. The hint only says where
   // to look first: the comparison decides whether that line's name is
   // equal, and where it is not, the name is looked up. A wrong hint costs
-  // time, never a line.
+  // time, never a line. A line that a plain name (ASCII, no "=") with a
+  // value appends under a hint at the end is looked up a few lines later,
+  // in one batch with the lines after it, whose probes of the index are
+  // fetched meanwhile; until then it stands where the hint put it, and
+  // everything that reads the list or sets a line otherwise checks the
+  // batch first. A batch that meets an equal line is set again line by
+  // line. After a failure (std::bad_alloc) the list is only fit to be
+  // dropped.
   void SetValue(std::string_view name, std::string_view value, TBytes bytes = TBytes::Passing,
                 std::size_t hint = npos);
 
@@ -67,6 +80,8 @@ class TStringList {
   void replaceLine(std::size_t slot, std::string_view name, std::string_view value);
   bool deleted(std::size_t slot) const { return slot < deleted_.size() && deleted_[slot]; }
   void pack();
+  // Looks up the names of the lines appended under a hint at the end.
+  void checkPending();
   void buildIndex();
   void indexLine(std::size_t slot);
   // Indexes slot under the key that keys_ holds.
@@ -104,6 +119,12 @@ class TStringList {
   // Set once two live lines share a name, which only Add or a name holding
   // "=" can cause; a deletion then has to look for the next such line.
   bool sharedNames_ = false;
+  // The lines appended under a hint at the end, not yet looked up: the last
+  // pending_ lines, with their names' lengths and their keys' hashes.
+  static constexpr std::size_t kPendingLines = 16;
+  std::size_t pending_ = 0;
+  std::uint32_t pendingHashes_[kPendingLines] = {};
+  std::size_t pendingNames_[kPendingLines] = {};
   // The key of the name being looked up, and of a line it is checked
   // against: buffers reused from name to name.
   inisections::NameKeys keys_;

@@ -34,12 +34,15 @@ std::vector<std::string> linearMerge(const std::vector<std::pair<std::string, st
 
 // listedAfter: the lines are also read after the first that many keys,
 // which closes the holes of deleted lines and so moves the lines behind them.
+// hints: one per key, where it is given; the answer must not show them.
 std::vector<std::string> indexedMerge(const std::vector<std::pair<std::string, std::string>>& keys,
-                                      std::size_t listedAfter = 0) {
+                                      std::size_t listedAfter = 0,
+                                      const std::vector<std::size_t>& hints = {}) {
   TStringList list;
   for (std::size_t i = 0; i < keys.size(); ++i) {
     if (i == listedAfter && i != 0) list.Lines();
-    list.SetValue(keys[i].first, keys[i].second);
+    list.SetValue(keys[i].first, keys[i].second, TStringList::TBytes::Passing,
+                  i < hints.size() ? hints[i] : TStringList::npos);
   }
   return Texts(list);
 }
@@ -151,8 +154,10 @@ TEST(StringList, HintsFindLinesTheComparisonConfirms) {
     for (const auto& [name, value] : c.earlier) list.SetValue(name, value);
     const long missed = inisections::MergeHintsMissed();
     list.SetValue(c.set.first, c.set.second, TStringList::TBytes::Passing, c.hint);
-    EXPECT_EQ(inisections::MergeHintsMissed() - missed, c.misses);
+    // A line appended under a hint at the end is looked up once the list
+    // is read.
     EXPECT_EQ(Texts(list), c.expected);
+    EXPECT_EQ(inisections::MergeHintsMissed() - missed, c.misses);
   }
 }
 
@@ -311,6 +316,76 @@ TEST(StringList, IndexedMergeEqualsLinearMergeOnRandomSections) {
     const std::size_t listedAfter = random() % (keys.size() + 1);
     SCOPED_TRACE("seed " + std::to_string(seed) + ", listed after " + std::to_string(listedAfter));
     ASSERT_EQ(indexedMerge(keys, listedAfter), linearMerge(keys));
+    // Hints right and wrong: the line the plain merge would find, the end
+    // where it finds none, a line before or after it, none.
+    std::vector<std::size_t> hints;
+    std::vector<std::string> lines;
+    for (const auto& [name, value] : keys) {
+      const std::size_t right = inisections::IndexOfName(lines, name);
+      const std::size_t kinds[] = {right, right, right + 1, right - 1, TStringList::npos};
+      hints.push_back(kinds[random() % 5]);
+      if (!value.empty()) {
+        if (right == lines.size()) lines.emplace_back();
+        lines[right] = name + "=" + value;
+      } else if (right != lines.size()) {
+        lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(right));
+      }
+    }
+    ASSERT_EQ(indexedMerge(keys, listedAfter, hints), lines);
+  }
+}
+
+// Lines appended under a hint at the end wait in a batch for their lookup
+// (16 lines: kPendingLines). A wrong one in the batch (its name meets an
+// earlier line) sets it and the lines after it again, each looked up,
+// which counts one missed hint. A hint that names a line before the batch
+// is confirmed at once while no waiting line may hold the name; otherwise
+// the batch is looked up first.
+TEST(StringList, HintsAtTheEndWaitForTheirLookup) {
+  using Keys = std::vector<std::pair<std::string, std::string>>;
+  struct Case {
+    const char* name;
+    Keys keys;
+    std::vector<std::size_t> hints;
+    long misses;
+  };
+  // Sixteen lines, looked up as the last of them is set.
+  Keys checked;
+  std::vector<std::size_t> checkedHints;
+  for (int i = 0; i < 16; ++i) {
+    checked.emplace_back("k" + std::to_string(i), "v");
+    checkedHints.push_back(checkedHints.size());
+  }
+  const auto after = [&](const char* name, Keys keys, std::vector<std::size_t> hints, long misses) {
+    Keys all = checked;
+    all.insert(all.end(), keys.begin(), keys.end());
+    std::vector<std::size_t> allHints = checkedHints;
+    allHints.insert(allHints.end(), hints.begin(), hints.end());
+    return Case{name, all, allHints, misses};
+  };
+  Keys many = checked;
+  std::vector<std::size_t> manyHints = checkedHints;
+  for (int i = 16; i < 40; ++i) {
+    many.emplace_back("k" + std::to_string(i), "v");
+    manyHints.push_back(manyHints.size());
+  }
+  const Case kCases[] = {
+      {"WrongEndInTheBatch",
+       {{"a", "1"}, {"b", "2"}, {"A", "3"}, {"c", "4"}, {"d", "5"}},
+       {0, 1, 2, 3, 4},
+       1},
+      after("RepeatBeforeWaitingLines", {{"x", "1"}, {"y", "2"}, {"K1", "3"}}, {16, 17, 1}, 0),
+      after("RepeatOfAWaitingName", {{"x", "1"}, {"K1", "2"}, {"k1", "3"}}, {16, 17, 1}, 1),
+      after("DeletionBeforeWaitingLines", {{"x", "1"}, {"y", "2"}, {"K2", ""}}, {16, 17, 2}, 0),
+      after("RepeatOfAWaitingLine", {{"x", "1"}, {"X", "2"}}, {16, 16}, 0),
+      after("WrongEndAfterABatch", {{"x", "1"}, {"K3", "2"}, {"y", "3"}}, {16, 17, 18}, 1),
+      {"MoreThanABatch", many, manyHints, 0},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const long missed = inisections::MergeHintsMissed();
+    EXPECT_EQ(indexedMerge(c.keys, 0, c.hints), linearMerge(c.keys));
+    EXPECT_EQ(inisections::MergeHintsMissed() - missed, c.misses);
   }
 }
 
