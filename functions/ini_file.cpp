@@ -122,8 +122,8 @@ void TIniFile::ReadSectionValues(const std::string& section, TStringList& target
     void VisitRepeat(std::string_view name, std::string_view value, std::size_t number) override {
       const auto skipped = static_cast<std::size_t>(
           std::lower_bound(lineless.begin(), lineless.end(), number) - lineless.begin());
-      const bool hasLine =
-          number < firsts && !(skipped < lineless.size() && lineless[skipped] == number);
+      // A number past the first names gives a hint past the end: a lookup.
+      const bool hasLine = !(skipped < lineless.size() && lineless[skipped] == number);
       list.SetValue(name, value, TStringList::TBytes::Lasting,
                     hasLine ? before + number - skipped : end());
     }

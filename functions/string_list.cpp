@@ -152,7 +152,7 @@ void TStringList::SetValue(std::string_view name, std::string_view value, TBytes
   };
   std::size_t found = npos;
   if (matchable) {
-    if (confirmed || (hint < lines_.size() && isLineOf(hint, name))) {
+    if (confirmed || isLineOf(hint, name)) {
       found = hint;
     } else {
       if (plain && !value.empty()) {
@@ -200,7 +200,6 @@ void TStringList::SetValue(std::string_view name, std::string_view value, TBytes
 
 void TStringList::checkPending() {
   const std::size_t count = pending_;
-  if (count == 0) return;
   pending_ = 0;
   const std::size_t first = lines_.size() - count;
   for (std::size_t i = 0; i < count; ++i) {
@@ -208,7 +207,6 @@ void TStringList::checkPending() {
     const std::string_view name = lines_[slot].substr(0, pendingNames_[i]);
     const std::size_t found =
         index_.FindOrInsert(pendingHashes_[i], slot, [this, name](std::size_t other) {
-          if (namePart(other) == name) return true;
           keys_.Make(name);
           return hasKey(other);
         });

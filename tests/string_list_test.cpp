@@ -336,18 +336,20 @@ TEST(StringList, IndexedMergeEqualsLinearMergeOnRandomSections) {
 }
 
 // Lines appended under a hint at the end wait in a batch for their lookup
-// (16 lines: kPendingLines). A wrong one in the batch (its name meets an
-// earlier line) sets it and the lines after it again, each looked up,
-// which counts one missed hint. A hint that names a line before the batch
-// is confirmed at once while no waiting line may hold the name; otherwise
-// the batch is looked up first.
+// (16 lines: kPendingLines) where the platform folds plain names by a
+// table. A wrong one in the batch (its name meets an earlier line) sets it
+// and the lines after it again, each looked up. A hint that names a line
+// before the batch is confirmed at once while no waiting line may hold the
+// name; otherwise the batch is looked up first. How many lookups a wrong
+// hint costs depends on whether lines wait (not on Windows, where every
+// name's key is the platform's), so the rows say only whether one did.
 TEST(StringList, HintsAtTheEndWaitForTheirLookup) {
   using Keys = std::vector<std::pair<std::string, std::string>>;
   struct Case {
     const char* name;
     Keys keys;
     std::vector<std::size_t> hints;
-    long misses;
+    bool missed;
   };
   // Sixteen lines, looked up as the last of them is set.
   Keys checked;
@@ -356,12 +358,12 @@ TEST(StringList, HintsAtTheEndWaitForTheirLookup) {
     checked.emplace_back("k" + std::to_string(i), "v");
     checkedHints.push_back(checkedHints.size());
   }
-  const auto after = [&](const char* name, Keys keys, std::vector<std::size_t> hints, long misses) {
+  const auto after = [&](const char* name, Keys keys, std::vector<std::size_t> hints, bool missed) {
     Keys all = checked;
     all.insert(all.end(), keys.begin(), keys.end());
     std::vector<std::size_t> allHints = checkedHints;
     allHints.insert(allHints.end(), hints.begin(), hints.end());
-    return Case{name, all, allHints, misses};
+    return Case{name, all, allHints, missed};
   };
   Keys many = checked;
   std::vector<std::size_t> manyHints = checkedHints;
@@ -373,19 +375,64 @@ TEST(StringList, HintsAtTheEndWaitForTheirLookup) {
       {"WrongEndInTheBatch",
        {{"a", "1"}, {"b", "2"}, {"A", "3"}, {"c", "4"}, {"d", "5"}},
        {0, 1, 2, 3, 4},
-       1},
-      after("RepeatBeforeWaitingLines", {{"x", "1"}, {"y", "2"}, {"K1", "3"}}, {16, 17, 1}, 0),
-      after("RepeatOfAWaitingName", {{"x", "1"}, {"K1", "2"}, {"k1", "3"}}, {16, 17, 1}, 1),
-      after("DeletionBeforeWaitingLines", {{"x", "1"}, {"y", "2"}, {"K2", ""}}, {16, 17, 2}, 0),
-      after("RepeatOfAWaitingLine", {{"x", "1"}, {"X", "2"}}, {16, 16}, 0),
-      after("WrongEndAfterABatch", {{"x", "1"}, {"K3", "2"}, {"y", "3"}}, {16, 17, 18}, 1),
-      {"MoreThanABatch", many, manyHints, 0},
+       true},
+      // The lines set again keep their own names' lengths.
+      {"WrongEndBeforeLongerNames",
+       {{"a", "1"}, {"b", "2"}, {"A", "3"}, {"ccc", "4"}, {"dd", "5"}, {"e", "6"}},
+       {0, 1, 2, 3, 4, 5},
+       true},
+      after("RepeatBeforeWaitingLines", {{"x", "1"}, {"y", "2"}, {"K1", "3"}}, {16, 17, 1}, false),
+      after("RepeatOfAWaitingName", {{"x", "1"}, {"K1", "2"}, {"k1", "3"}}, {16, 17, 1}, true),
+      after("DeletionBeforeWaitingLines", {{"x", "1"}, {"y", "2"}, {"K2", ""}}, {16, 17, 2}, false),
+      after("RepeatOfAWaitingLine", {{"x", "1"}, {"X", "2"}}, {16, 16}, false),
+      after("WrongEndAfterABatch", {{"x", "1"}, {"K3", "2"}, {"y", "3"}}, {16, 17, 18}, true),
+      {"MoreThanABatch", many, manyHints, false},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     const long missed = inisections::MergeHintsMissed();
     EXPECT_EQ(indexedMerge(c.keys, 0, c.hints), linearMerge(c.keys));
-    EXPECT_EQ(inisections::MergeHintsMissed() - missed, c.misses);
+    EXPECT_EQ(inisections::MergeHintsMissed() > missed, c.missed);
+  }
+}
+
+// A line waiting for its lookup is looked up before anything else changes
+// or reads the list: here one whose hint at the end is wrong (its name meets
+// the line before it), or right, before a count, a line added whole, or the
+// index given back.
+TEST(StringList, WaitingLinesAreLookedUpBeforeTheListChanges) {
+  constexpr auto kPassing = TStringList::TBytes::Passing;
+  {
+    TStringList list;
+    list.SetValue("a", "1");
+    list.SetValue("A", "2", kPassing, 1);
+    EXPECT_EQ(list.Count(), 1u);
+  }
+  {
+    TStringList list;
+    list.SetValue("a", "1");
+    list.SetValue("b", "2", kPassing, 1);
+    list.Add("x=0");
+    list.SetValue("B", "3");
+    EXPECT_EQ(Texts(list), (std::vector<std::string>{"a=1", "B=3", "x=0"}));
+  }
+  {
+    TStringList list;
+    list.SetValue("a", "1");
+    list.SetValue("A", "2", kPassing, 1);
+    list.ReleaseIndex();
+    EXPECT_EQ(Texts(list), (std::vector<std::string>{"A=2"}));
+  }
+  // A hint at the end that is right once the waiting line met its equal:
+  // one miss, the wrong one's.
+  {
+    TStringList list;
+    list.SetValue("a", "1");
+    const long missed = inisections::MergeHintsMissed();
+    list.SetValue("A", "2", kPassing, 1);
+    list.SetValue("b", "3", kPassing, 1);
+    EXPECT_EQ(Texts(list), (std::vector<std::string>{"A=2", "b=3"}));
+    EXPECT_EQ(inisections::MergeHintsMissed() - missed, 1);
   }
 }
 
