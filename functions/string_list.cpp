@@ -202,29 +202,29 @@ void TStringList::checkPending() {
   const std::size_t count = pending_;
   pending_ = 0;
   const std::size_t first = lines_.size() - count;
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::size_t slot = first + i;
-    const std::string_view name = lines_[slot].substr(0, pendingNames_[i]);
+  std::size_t checked = 0;
+  for (; checked < count; ++checked) {
+    const std::size_t slot = first + checked;
+    const std::string_view name = lines_[slot].substr(0, pendingNames_[checked]);
     const std::size_t found =
-        index_.FindOrInsert(pendingHashes_[i], slot, [this, name](std::size_t other) {
+        index_.FindOrInsert(pendingHashes_[checked], slot, [this, name](std::size_t other) {
           keys_.Make(name);
           return hasKey(other);
         });
-    if (found == slot) continue;
-    // The hint was wrong: the name meets an earlier line. It and the lines
-    // after it are set again as they came, each looked up; the bytes of
-    // their lines last as long as the list, so the new lines may be views
-    // of them.
-    inisections::test_points::MergeHintMissed();
-    std::vector<std::string_view> later(lines_.begin() + static_cast<std::ptrdiff_t>(slot),
-                                        lines_.end());
-    std::vector<std::size_t> names(pendingNames_ + i, pendingNames_ + count);
-    lines_.resize(slot);
-    for (std::size_t j = 0; j < later.size(); ++j) {
-      SetValue(later[j].substr(0, names[j]), later[j].substr(names[j] + 1), TBytes::Lasting);
-    }
-    return;
+    if (found != slot) break;
   }
+  if (checked == count) return;
+  // The hint was wrong: the name meets an earlier line. It and the lines
+  // after it are set again as they came, each looked up; the bytes of their
+  // lines last as long as the list, so the new lines may be views of them.
+  inisections::test_points::MergeHintMissed();
+  const std::size_t slot = first + checked;
+  std::vector<std::string_view> later(lines_.begin() + static_cast<std::ptrdiff_t>(slot),
+                                      lines_.end());
+  std::vector<std::size_t> names(pendingNames_ + checked, pendingNames_ + count);
+  lines_.resize(slot);
+  for (std::size_t j = 0; j < later.size(); ++j)
+    SetValue(later[j].substr(0, names[j]), later[j].substr(names[j] + 1), TBytes::Lasting);
 }
 
 // Where two lines share a name (Add, or a name holding "=", made them), the
