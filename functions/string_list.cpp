@@ -130,14 +130,14 @@ void TStringList::SetValue(std::string_view name, std::string_view value, TBytes
     if (++pending_ == kPendingLines) checkPending();
     return;
   }
-  // A line that the hint names and the comparison confirms, before the
-  // lines not yet looked up, none of which has the name's key's hash, is
-  // the line a lookup would find whatever those lines meet: they wait.
+  // A line that the hint names and the comparison confirms, where none of
+  // the lines not yet looked up has the name's key's hash, is the line a
+  // lookup would find whatever those lines meet (it is none of them, as it
+  // has that hash): they wait.
   bool confirmed = false;
   if (pending_ != 0) {
     const std::uint32_t* hashes = pendingHashes_;
-    confirmed = plain && hint < lines_.size() - pending_ &&
-                std::find(hashes, hashes + pending_, keys_.Hash()) == hashes + pending_ &&
+    confirmed = plain && std::find(hashes, hashes + pending_, keys_.Hash()) == hashes + pending_ &&
                 isLineOf(hint, name);
     if (!confirmed) {
       checkPending();
@@ -162,12 +162,7 @@ void TStringList::SetValue(std::string_view name, std::string_view value, TBytes
         found = index_.FindOrInsert(keys_.Hash(), slot, sameName);
         if (found == slot) {
           if (hint != slot && hint != npos) inisections::test_points::MergeHintMissed();
-          try {
-            lines_.push_back(newLine(name, value, bytes));
-          } catch (...) {
-            index_.Erase(keys_.Hash(), [slot](std::size_t other) { return other == slot; });
-            throw;
-          }
+          lines_.push_back(newLine(name, value, bytes));
           return;
         }
       } else {

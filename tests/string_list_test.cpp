@@ -399,7 +399,7 @@ TEST(StringList, HintsAtTheEndWaitForTheirLookup) {
 // A line waiting for its lookup is looked up before anything else changes
 // or reads the list: here one whose hint at the end is wrong (its name meets
 // the line before it), or right, before a count, a line added whole, or the
-// index given back.
+// index given back; and a list emptied has none waiting.
 TEST(StringList, WaitingLinesAreLookedUpBeforeTheListChanges) {
   constexpr auto kPassing = TStringList::TBytes::Passing;
   {
@@ -422,6 +422,13 @@ TEST(StringList, WaitingLinesAreLookedUpBeforeTheListChanges) {
     list.SetValue("A", "2", kPassing, 1);
     list.ReleaseIndex();
     EXPECT_EQ(Texts(list), (std::vector<std::string>{"A=2"}));
+  }
+  {
+    TStringList list;
+    list.SetValue("a", "1", kPassing, 0);
+    list.Clear();
+    list.SetValue("b", "2");
+    EXPECT_EQ(Texts(list), (std::vector<std::string>{"b=2"}));
   }
   // A hint at the end that is right once the waiting line met its equal:
   // one miss, the wrong one's.
