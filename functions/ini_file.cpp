@@ -94,54 +94,44 @@ std::string TIniFile::ReadString(const std::string& section, const std::string& 
 }
 
 void TIniFile::ReadSectionValues(const std::string& section, TStringList& target) {
+  // Every pair goes to the list's one setter. What the reader knows of a
+  // name becomes a hint of where its line stands: a first name's line is
+  // the next one, a repeat's is the line its first name added: the
+  // number-th first name's, after the lines the list held before and but
+  // for the first names before it that had no value and so added none. The
+  // list's comparison decides whether the name there is equal; a hint that
+  // is off (the comparison and the reader's ASCII case disagree, or a line
+  // was deleted) costs a lookup, not a line.
   struct SetEach final : inisections::profile::PairVisitor {
-    explicit SetEach(TStringList& into) : list(into), startedEmpty(into.Count() == 0) {}
+    explicit SetEach(TStringList& into) : list(into), before(into.Count()) {}
     // No room for bytes up front: a line that the source's text holds as
     // it is listed stays a view of that text, which lasts as long as this
     // object, and only the others are copied.
     void Expect(std::size_t count, std::size_t) override { list.Reserve(list.Count() + count); }
     // The source already answers a listed name too long to look up with an
-    // empty value, as a value request would. The list holds only this
-    // section's names when it started empty, so a name first of its kind
-    // there is new to the list too.
+    // empty value, as a value request would.
     void Visit(std::string_view name, std::string_view value, bool firstOfName) override {
-      if (!firstOfName || !startedEmpty) {
-        inOrder = inOrder && linesAdded();
+      if (!firstOfName) {
         list.SetValue(name, value, TStringList::TBytes::Lasting);
-        inOrder = inOrder && linesAdded();
         return;
       }
-      list.SetValueOfNewName(name, value, TStringList::TBytes::Lasting);
+      list.SetValue(name, value, TStringList::TBytes::Lasting, end());
       if (value.empty()) lineless.push_back(firsts);
       ++firsts;
     }
-    // A repeat of the number-th first name sets the line that name added:
-    // the lines of the first names before it without a value left out. That
-    // holds while each first name with a value added one line and nothing
-    // else added or deleted any, which the count of lines shows once a
-    // repeat or another name comes: only those could add a line that hides
-    // a deleted one. Where the list's comparison took a first name for an
-    // earlier one, it no longer holds, and repeats are looked up.
     void VisitRepeat(std::string_view name, std::string_view value, std::size_t number) override {
-      inOrder = inOrder && linesAdded();
-      if (!inOrder || !startedEmpty || number >= firsts) {
-        Visit(name, value, false);
-        return;
-      }
       const auto skipped = static_cast<std::size_t>(
           std::lower_bound(lineless.begin(), lineless.end(), number) - lineless.begin());
-      if (skipped < lineless.size() && lineless[skipped] == number) {
-        Visit(name, value, false);  // its first had no value, so it has none
-        return;
-      }
-      list.SetValueOfLine(number - skipped, name, value, TStringList::TBytes::Lasting);
+      // A number past the first names gives a hint past the end: a lookup.
+      const bool hasLine = !(skipped < lineless.size() && lineless[skipped] == number);
+      list.SetValue(name, value, TStringList::TBytes::Lasting,
+                    hasLine ? before + number - skipped : end());
     }
-    // Whether the list holds exactly one line for each first name with a value.
-    bool linesAdded() const { return list.Count() == firsts - lineless.size(); }
+    // Where the next first name's line goes.
+    std::size_t end() const { return before + firsts - lineless.size(); }
     TStringList& list;
-    const bool startedEmpty;
+    const std::size_t before;
     std::size_t firsts = 0;
-    bool inOrder = true;
     std::vector<std::size_t> lineless;  // numbers of the first names without a value
   } setEach(target);
   if (!mayAsk(&section, nullptr)) return;

@@ -20,6 +20,8 @@ class NameIndex {
 
   void Clear() { slots_.Clear(); }
   void Reserve(std::size_t count) { slots_.Reserve(count); }
+  // Fetches the slot where a probe for hash starts (HashSlots::Prefetch).
+  void Prefetch(std::uint32_t hash) const { slots_.Prefetch(hash); }
 
   // same(slot) says whether a slot stored earlier holds the key looked for.
   template <typename Same>
@@ -36,6 +38,14 @@ class NameIndex {
     const auto stored = static_cast<std::uint32_t>(slot);
     return slots_.Insert(hash, stored,
                          [&](std::uint32_t other) { return same(std::size_t{other}); }) == stored;
+  }
+
+  // The slot stored under the key; slot itself, now stored, where there was
+  // none. One probe where a Find and an insert would take two.
+  template <typename Same>
+  std::size_t FindOrInsert(std::uint32_t hash, std::size_t slot, Same&& same) {
+    return slots_.Insert(hash, static_cast<std::uint32_t>(slot),
+                         [&](std::uint32_t other) { return same(std::size_t{other}); });
   }
 
   // Stores slot, whose key a Find has just failed to find.

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <functional>
 
+#include "platform/test_points.h"
+
 using inisections::NamePartLength;
 
 namespace {
@@ -89,11 +91,11 @@ void TStringList::Clear() {
   index_.Clear();
   indexed_ = false;
   sharedNames_ = false;
-  asciiNames_ = true;
+  pending_ = 0;
 }
 
 void TStringList::Add(std::string_view item, TBytes bytes) {
-  asciiNames_ = false;
+  checkPending();
   if (bytes == TBytes::Lasting) {
     lines_.push_back(item);
   } else {
@@ -114,25 +116,68 @@ const std::vector<std::string_view>& TStringList::Lines() {
   return lines_;
 }
 
-void TStringList::SetValue(std::string_view name, std::string_view value, TBytes bytes) {
+void TStringList::SetValue(std::string_view name, std::string_view value, TBytes bytes,
+                           std::size_t hint) {
   buildIndex();
   // A name part never holds "=", so a name that does matches no line. A
   // plain name (ASCII, no "=") is its own name part and needs no scan.
-  const bool plain = keys_.MakePlain(name);
+  bool plain = keys_.MakePlain(name);
+  if (plain && !value.empty() && hint == lines_.size()) {
+    lines_.push_back(newLine(name, value, bytes));
+    index_.Prefetch(keys_.Hash());
+    pendingHashes_[pending_] = keys_.Hash();
+    pendingNames_[pending_] = name.size();
+    if (++pending_ == kPendingLines) checkPending();
+    return;
+  }
+  // A line that the hint names and the comparison confirms, where none of
+  // the lines not yet looked up has the name's key's hash, is the line a
+  // lookup would find whatever those lines meet (it is none of them, as it
+  // has that hash): they wait.
+  bool confirmed = false;
+  if (pending_ != 0) {
+    const std::uint32_t* hashes = pendingHashes_;
+    confirmed = plain && std::find(hashes, hashes + pending_, keys_.Hash()) == hashes + pending_ &&
+                isLineOf(hint, name);
+    if (!confirmed) {
+      checkPending();
+      plain = keys_.MakePlain(name);  // the check made other keys
+    }
+  }
   const bool matchable = plain || NamePartLength(name) == std::string_view::npos;
   if (!plain && matchable) keys_.Make(name);
-  // A line whose name part has the same bytes has the same key.
-  const std::size_t found = matchable ? index_.Find(keys_.Hash(),
-                                                    [this, name](std::size_t slot) {
-                                                      return namePart(slot) == name || hasKey(slot);
-                                                    })
-                                      : npos;
+  const auto sameName = [this, name](std::size_t slot) {
+    // A line whose name part has the same bytes has the same key.
+    return namePart(slot) == name || hasKey(slot);
+  };
+  std::size_t found = npos;
+  if (matchable) {
+    if (confirmed || isLineOf(hint, name)) {
+      found = hint;
+    } else {
+      if (plain && !value.empty()) {
+        // A plain name is its new line's name part: the line's slot is
+        // stored in the probe that looks for an equal one.
+        const std::size_t slot = lines_.size();
+        found = index_.FindOrInsert(keys_.Hash(), slot, sameName);
+        if (found == slot) {
+          if (hint != slot && hint != npos) inisections::test_points::MergeHintMissed();
+          lines_.push_back(newLine(name, value, bytes));
+          return;
+        }
+      } else {
+        found = index_.Find(keys_.Hash(), sameName);
+      }
+      // A hint at the end expects no line of an equal name.
+      if (hint != npos && (found != npos || hint != lines_.size()))
+        inisections::test_points::MergeHintMissed();
+    }
+  }
 
   if (value.empty()) {
     if (found != npos) forgetLine(found);
     return;
   }
-  if (!plain) asciiNames_ = false;
   if (found != npos) {
     replaceLine(found, name, value);
     return;
@@ -140,13 +185,54 @@ void TStringList::SetValue(std::string_view name, std::string_view value, TBytes
   lines_.push_back(newLine(name, value, bytes));
   // The new line's name part is the name itself, unless a double-byte lead
   // byte at its end takes the "=" as its trail byte.
-  const bool namePartIsName = plain || (matchable && NamePartLength(lines_.back()) == name.size());
-  if (namePartIsName) {
+  if (matchable && NamePartLength(lines_.back()) == name.size()) {
     // The lookup above found no line of this key.
     index_.InsertAbsent(keys_.Hash(), lines_.size() - 1);
   } else {
     indexLine(lines_.size() - 1);
   }
+}
+
+void TStringList::checkPending() {
+  const std::size_t count = pending_;
+  pending_ = 0;
+  const std::size_t first = lines_.size() - count;
+  std::size_t checked = 0;
+  for (; checked < count; ++checked) {
+    const std::size_t slot = first + checked;
+    const std::string_view name = lines_[slot].substr(0, pendingNames_[checked]);
+    const std::size_t found =
+        index_.FindOrInsert(pendingHashes_[checked], slot, [this, name](std::size_t other) {
+          keys_.Make(name);
+          return hasKey(other);
+        });
+    if (found != slot) break;
+  }
+  if (checked == count) return;
+  // The hint was wrong: the name meets an earlier line. It and the lines
+  // after it are set again as they came, each looked up; the bytes of their
+  // lines last as long as the list, so the new lines may be views of them.
+  inisections::test_points::MergeHintMissed();
+  const std::size_t slot = first + checked;
+  std::vector<std::string_view> later(lines_.begin() + static_cast<std::ptrdiff_t>(slot),
+                                      lines_.end());
+  std::vector<std::size_t> names(pendingNames_ + checked, pendingNames_ + count);
+  lines_.resize(slot);
+  for (std::size_t j = 0; j < later.size(); ++j)
+    SetValue(later[j].substr(0, names[j]), later[j].substr(names[j] + 1), TBytes::Lasting);
+}
+
+// Where two lines share a name (Add, or a name holding "=", made them), the
+// first of them is the one found, which only the index knows.
+bool TStringList::isLineOf(std::size_t slot, std::string_view name) {
+  if (sharedNames_ || slot >= lines_.size() || deleted(slot)) return false;
+  const std::string_view line = lines_[slot];
+  const std::size_t length = NamePartLength(line);
+  if (length == std::string_view::npos) return false;
+  const std::string_view part = line.substr(0, length);
+  if (part == name) return true;
+  other_.Make(part);
+  return other_.Key() == keys_.Key();
 }
 
 // The line an equal name found takes the name as now spelled and the value,
@@ -168,40 +254,19 @@ void TStringList::replaceLine(std::size_t slot, std::string_view name, std::stri
   }
 }
 
-void TStringList::SetValueOfLine(std::size_t slot, std::string_view name, std::string_view value,
-                                 TBytes bytes) {
-  if (value.empty() || !asciiNames_ || slot >= lines_.size() || deleted(slot) ||
-      !inisections::FoldsAsAscii(name)) {
-    SetValue(name, value, bytes);
-    return;
-  }
-  replaceLine(slot, name, value);
-}
-
-void TStringList::SetValueOfNewName(std::string_view name, std::string_view value, TBytes bytes) {
-  if (!asciiNames_ || !inisections::MeetsOnlyItsCase(name)) {
-    SetValue(name, value, bytes);
-    return;
-  }
-  if (value.empty()) return;  // no line to delete
-  lines_.push_back(newLine(name, value, bytes));
-  if (indexed_) {
-    keys_.Make(name);
-    index_.InsertAbsent(keys_.Hash(), lines_.size() - 1);
-  }
-}
-
 void TStringList::Reserve(std::size_t lines, std::size_t bytes) {
   lines_.reserve(lines);
   if (bytes > freeBytes_) addBlock(bytes);
 }
 
 void TStringList::ReleaseIndex() {
+  checkPending();
   index_ = inisections::NameIndex();
   indexed_ = false;
 }
 
 void TStringList::pack() {
+  checkPending();
   if (holes_ == 0) return;
   std::size_t kept = 0;
   for (std::size_t slot = 0; slot < lines_.size(); ++slot) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,6 +13,8 @@
 
 class TStringList {
  public:
+  static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+
   // Whose bytes a text given to the list is a view of. Lasting: bytes that
   // outlive every reading of the list's lines, so that a line they hold as
   // it is stored is kept as a view of them, not copied. Passing: any other.
@@ -19,7 +22,12 @@ class TStringList {
 
   void Clear();
   void Add(std::string_view item, TBytes bytes = TBytes::Passing);
-  std::size_t Count() const { return lines_.size() - holes_; }
+  // It and both below first check the lines set under a hint that no lookup
+  // has confirmed yet (see SetValue).
+  std::size_t Count() {
+    checkPending();
+    return lines_.size() - holes_;
+  }
   // Both first close the holes that deleted lines left, which moves the
   // lines behind them and rebuilds the name index: hence not const. The
   // views live until the list next changes.
@@ -32,22 +40,23 @@ class TStringList {
   // comparison's sort key, so a section of n keys costs n lookups, not n².
   // A line appended may stay a view of lasting bytes; a replaced one is
   // always written anew.
-  void SetValue(std::string_view name, std::string_view value, TBytes bytes = TBytes::Passing);
-  // SetValue for a name that the caller knows no line's name part shares up
-  // to the case of ASCII letters. Where the comparison tells such names apart
-  // by that case alone (inisections::MeetsOnlyItsCase) and every name in
-  // the list is one of them, no line is equal, so none is looked up: a
-  // section whose names are all different never needs the index.
-  void SetValueOfNewName(std::string_view name, std::string_view value,
-                         TBytes bytes = TBytes::Passing);
-
-  // SetValue for a name that the caller knows to share line slot's name part
-  // up to the case of ASCII letters, where no line before it does. While
-  // every name in the list is told apart by that case alone and this one
-  // folds as ASCII (inisections::FoldsAsAscii), so that the line's does too,
-  // that line is the one SetValue would find, so no name is looked up.
-  void SetValueOfLine(std::size_t slot, std::string_view name, std::string_view value,
-                      TBytes bytes = TBytes::Passing);
+  //
+  // hint: the position (as Lines() would give it, were no line deleted
+  // since the lines were last read) where the caller expects the line of an
+  // equal name, or the end (the position a line appended now takes) where
+  // it expects none; npos where it does not know. The hint only says where
+  // to look first: the comparison decides whether that line's name is
+  // equal, and where it is not, the name is looked up. A wrong hint costs
+  // time, never a line. A line that a plain name (ASCII, no "=") with a
+  // value appends under a hint at the end is looked up a few lines later,
+  // in one batch with the lines after it, whose probes of the index are
+  // fetched meanwhile; until then it stands where the hint put it, and
+  // everything that reads the list or sets a line otherwise checks the
+  // batch first. A batch that meets an equal line is set again line by
+  // line. After a failure (std::bad_alloc) the list is only fit to be
+  // dropped.
+  void SetValue(std::string_view name, std::string_view value, TBytes bytes = TBytes::Passing,
+                std::size_t hint = npos);
 
   // Room for this many lines, and for this many bytes of them in one block
   // when the caller knows; the name index, made at the first name lookup, is
@@ -57,8 +66,6 @@ class TStringList {
   // Gives back the name index's memory once no lookup is to follow; a later
   // lookup would make it again.
   void ReleaseIndex();
-
-  static constexpr std::size_t npos = static_cast<std::size_t>(-1);
 
  private:
   // Room for bytes that never moves: the lines are views of it.
@@ -73,12 +80,17 @@ class TStringList {
   void replaceLine(std::size_t slot, std::string_view name, std::string_view value);
   bool deleted(std::size_t slot) const { return slot < deleted_.size() && deleted_[slot]; }
   void pack();
+  // Looks up the names of the lines appended under a hint at the end.
+  void checkPending();
   void buildIndex();
   void indexLine(std::size_t slot);
   // Indexes slot under the key that keys_ holds.
   void indexLineByKey(std::size_t slot);
   // Whether the name part of slot's line has the key that keys_ holds.
   bool hasKey(std::size_t slot);
+  // Whether slot's line is the one a lookup of name, whose key keys_ holds,
+  // would find.
+  bool isLineOf(std::size_t slot, std::string_view name);
   std::string_view namePart(std::size_t slot) const;
   void forgetLine(std::size_t slot);
 
@@ -107,9 +119,12 @@ class TStringList {
   // Set once two live lines share a name, which only Add or a name holding
   // "=" can cause; a deletion then has to look for the next such line.
   bool sharedNames_ = false;
-  // Whether every line's name part folds as ASCII or is told apart by
-  // ASCII case alone; Add gives it up.
-  bool asciiNames_ = true;
+  // The lines appended under a hint at the end, not yet looked up: the last
+  // pending_ lines, with their names' lengths and their keys' hashes.
+  static constexpr std::size_t kPendingLines = 16;
+  std::size_t pending_ = 0;
+  std::uint32_t pendingHashes_[kPendingLines] = {};
+  std::size_t pendingNames_[kPendingLines] = {};
   // The key of the name being looked up, and of a line it is checked
   // against: buffers reused from name to name.
   inisections::NameKeys keys_;

@@ -25,6 +25,10 @@ void BlockFreed();
 // The open() a test put in place, or nullptr.
 OpenFunction ReplacedOpen();
 
+// The line where the merge was told to look first held no equal name, and
+// the name was looked up.
+void MergeHintMissed();
+
 #else
 
 constexpr bool AllocationFails() { return false; }
@@ -33,6 +37,7 @@ constexpr bool LockFails() { return false; }
 inline void BlockAllocated() {}
 inline void BlockFreed() {}
 constexpr OpenFunction ReplacedOpen() { return nullptr; }
+inline void MergeHintMissed() {}
 
 #endif
 

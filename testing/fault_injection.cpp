@@ -9,6 +9,7 @@ thread_local long armedAt = 0;
 thread_local long counted = 0;
 std::atomic<long> blocksHandedOut{0};
 std::atomic<test_points::OpenFunction> replacedOpen{nullptr};
+thread_local long hintsMissed = 0;
 
 bool stepFails() {
   ++counted;
@@ -26,6 +27,8 @@ void BlockAllocated() { blocksHandedOut.fetch_add(1, std::memory_order_relaxed);
 void BlockFreed() { blocksHandedOut.fetch_sub(1, std::memory_order_relaxed); }
 
 OpenFunction ReplacedOpen() { return replacedOpen.load(std::memory_order_relaxed); }
+
+void MergeHintMissed() { ++hintsMissed; }
 
 }  // namespace test_points
 
@@ -46,6 +49,8 @@ long StepsCounted() { return counted; }
 }  // namespace faults
 
 long GlobalBlocksHandedOut() { return blocksHandedOut.load(std::memory_order_relaxed); }
+
+long MergeHintsMissed() { return hintsMissed; }
 
 namespace profile {
 

@@ -27,6 +27,12 @@ namespace inisections {
 // hosts, plus any the library lost.
 long GlobalBlocksHandedOut();
 
+// How often, on this thread, the merge found no equal name at the line it
+// was told to look at first (a hint that cost a lookup). Where the reader's
+// notion of one name agrees with the comparison on every name of a
+// section, its hints never miss there.
+long MergeHintsMissed();
+
 }  // namespace inisections
 
 namespace inisections::profile {

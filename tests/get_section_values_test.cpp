@@ -9,6 +9,7 @@
 #include "functions/ini_file.h"
 #include "functions/string_list.h"
 #include "reader/profile_reader.h"
+#include "testing/fault_injection.h"
 #include "tests/support/allocation_failures.h"
 #include "tests/support/library_calls.h"
 #include "tests/support/random_ini.h"
@@ -148,8 +149,10 @@ TEST(GetSectionValues, HostileFilesGetAnAnswer) {
 // merge rule makes them from the key-name request and a value request per
 // listed name: an equal name's line takes the new spelling and value in its
 // place, an empty value drops it. The one-step listing hands repeats over
-// by the number of their first name; this holds it to the rule on files of
-// ASCII names, where the comparison folds ASCII case alone.
+// by the number of their first name, which becomes a hint of the line; this
+// holds it to the rule on files of ASCII names, where the comparison folds
+// ASCII case alone, so no hint may miss either (a hint that does costs a
+// lookup, which the lines would not show).
 TEST(GetSectionValues, RepeatedNamesMergeAsTheRequestsWould) {
   using namespace std::string_view_literals;
   static const std::vector<std::string_view> kPieces = {
@@ -188,7 +191,9 @@ TEST(GetSectionValues, RepeatedNamesMergeAsTheRequestsWould) {
     const TempFile ini(file);
     TIniFile iniFile(ini.path());
     TStringList list;
+    const long missed = inisections::MergeHintsMissed();
     iniFile.ReadSectionValues("s", list);
+    EXPECT_EQ(inisections::MergeHintsMissed(), missed) << file;
     const std::vector<std::string_view>& lines = list.Lines();
     ASSERT_EQ(std::vector<std::string>(lines.begin(), lines.end()), expectedLines) << file;
   }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "testing/fault_injection.h"
 #include "testing/reference_lookups.h"
 
 namespace {
@@ -33,12 +34,15 @@ std::vector<std::string> linearMerge(const std::vector<std::pair<std::string, st
 
 // listedAfter: the lines are also read after the first that many keys,
 // which closes the holes of deleted lines and so moves the lines behind them.
+// hints: one per key, where it is given; the answer must not show them.
 std::vector<std::string> indexedMerge(const std::vector<std::pair<std::string, std::string>>& keys,
-                                      std::size_t listedAfter = 0) {
+                                      std::size_t listedAfter = 0,
+                                      const std::vector<std::size_t>& hints = {}) {
   TStringList list;
   for (std::size_t i = 0; i < keys.size(); ++i) {
     if (i == listedAfter && i != 0) list.Lines();
-    list.SetValue(keys[i].first, keys[i].second);
+    list.SetValue(keys[i].first, keys[i].second, TStringList::TBytes::Passing,
+                  i < hints.size() ? hints[i] : TStringList::npos);
   }
   return Texts(list);
 }
@@ -111,49 +115,50 @@ TEST(StringList, IndexFollowsDeleteThenSetWithoutListing) {
   EXPECT_EQ(Texts(list), (std::vector<std::string>{"alpha=1", "BETA=4"}));
 }
 
-// A name new up to ASCII case is set without a lookup only while every name
-// in the list folds as ASCII; otherwise it still meets its equal, here a
-// name whose other bytes fold alike (É and é, ß and ss).
-TEST(StringList, NamesNewUpToAsciiCase) {
+// A hint names the line where an equal name is expected, or the end where
+// none is; the comparison decides. A line that holds an equal name is
+// replaced (or deleted) there without a lookup; every other hint costs one
+// lookup and changes nothing in the answer: an unequal or deleted line, the
+// end where an equal line stands, a place past the end, a line without "=",
+// the second of two lines of one name. A name that holds "=" matches no
+// line and is not looked up at all.
+TEST(StringList, HintsFindLinesTheComparisonConfirms) {
   const struct {
     const char* name;
-    std::vector<std::pair<std::string, std::string>> earlier;  // SetValue
-    std::pair<std::string, std::string> added;                 // SetValueOfNewName
+    std::vector<std::string> whole;  // Add, before the rest
+    std::vector<std::pair<std::string, std::string>> earlier;
+    std::pair<std::string, std::string> set;
+    std::size_t hint;
     std::vector<std::string> expected;
-    std::vector<std::string> whole = {};  // Add, before the rest
+    long misses;
   } kCases[] = {
-      {"Appended",
-       {{"alpha", "1"}, {"beta", "2"}},
-       {"gamma", "3"},
-       {"alpha=1", "beta=2", "gamma=3"}},
-      {"EmptyValueAddsNothing", {{"alpha", "1"}}, {"beta", ""}, {"alpha=1"}},
-      {"MeetsAnEightBitEqual", {{"\xC9", "1"}}, {"\xE9", "2"}, {"\xE9=2"}},
-      {"MeetsAnEightBitEqualAfterAscii", {{"a", "1"}, {"\xDF", "2"}}, {"ss", "3"}, {"a=1", "ss=3"}},
-      {"MeetsAnEightBitLineAddedWhole", {}, {"ss", "1"}, {"ss=1"}, {"\xDF=1"}},
-      {"MeetsAnEightBitLineAddedAfterAscii",
-       {{"a", "1"}},
-       {"SS", "2"},
-       {"x=0", "SS=2", "a=1"},
-       {"x=0", "\xDF=1"}},
+      {"EqualLine", {}, {{"a", "1"}, {"b", "2"}}, {"B", "3"}, 1, {"a=1", "B=3"}, 0},
+      {"EqualLineEmptyValueDeletes", {}, {{"a", "1"}, {"b", "2"}}, {"A", ""}, 0, {"b=2"}, 0},
+      {"EightBitEqual", {}, {{"x", "0"}, {"\xC9", "1"}}, {"\xE9", "2"}, 1, {"x=0", "\xE9=2"}, 0},
+      {"OtherLine", {}, {{"a", "1"}, {"b", "2"}}, {"B", "3"}, 0, {"a=1", "B=3"}, 1},
+      {"OtherLineNoEqual", {}, {{"a", "1"}}, {"c", "3"}, 0, {"a=1", "c=3"}, 1},
+      {"EndWhereNoLineIs", {}, {{"a", "1"}}, {"c", "3"}, 1, {"a=1", "c=3"}, 0},
+      {"EndWhereNoLineIsEmptyValue", {}, {{"a", "1"}}, {"c", ""}, 1, {"a=1"}, 0},
+      {"EndWhereAnEqualLineIs", {}, {{"a", "1"}, {"b", "2"}}, {"A", "3"}, 2, {"A=3", "b=2"}, 1},
+      {"EndWhereAnEqualLineIsEmptyValue", {}, {{"a", "1"}, {"b", "2"}}, {"A", ""}, 2, {"b=2"}, 1},
+      {"PastTheEnd", {}, {{"a", "1"}}, {"c", "3"}, 2, {"a=1", "c=3"}, 1},
+      {"DeletedLine", {}, {{"a", "1"}, {"b", "2"}, {"a", ""}}, {"A", "3"}, 0, {"b=2", "A=3"}, 1},
+      {"LineWithoutEquals", {"abc"}, {}, {"abc", "1"}, 0, {"abc", "abc=1"}, 1},
+      {"SecondOfSharedNames", {"Beta=2", "beta=3"}, {}, {"BETA", "4"}, 1, {"BETA=4", "beta=3"}, 1},
+      {"NameHoldsEquals", {}, {{"a", "1"}}, {"a=b", "v"}, 0, {"a=1", "a=b=v"}, 0},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     TStringList list;
     for (const std::string& line : c.whole) list.Add(line);
     for (const auto& [name, value] : c.earlier) list.SetValue(name, value);
-    list.SetValueOfNewName(c.added.first, c.added.second);
+    const long missed = inisections::MergeHintsMissed();
+    list.SetValue(c.set.first, c.set.second, TStringList::TBytes::Passing, c.hint);
+    // A line appended under a hint at the end is looked up once the list
+    // is read.
     EXPECT_EQ(Texts(list), c.expected);
+    EXPECT_EQ(inisections::MergeHintsMissed() - missed, c.misses);
   }
-  // Lines set without a lookup are found by later lookups, before and after
-  // the index is first made.
-  TStringList list;
-  list.SetValueOfNewName("alpha", "1");
-  list.SetValueOfNewName("beta", "2");
-  list.SetValue("ALPHA", "3");
-  list.SetValueOfNewName("gamma", "4");
-  list.SetValue("Gamma", "");
-  list.SetValue("BETA", "5");
-  EXPECT_EQ(Texts(list), (std::vector<std::string>{"ALPHA=3", "BETA=5"}));
 }
 
 // A name added and deleted over and over once the index is made: each
@@ -212,12 +217,12 @@ TEST(StringList, LinesOfLastingBytes) {
   auto at = [&](std::size_t from, std::size_t length) { return text.substr(from, length); };
   constexpr auto kLasting = TStringList::TBytes::Lasting;
   TStringList list;
-  list.SetValueOfNewName(at(0, 5), at(6, 1), kLasting);    // alpha=1, as written
-  list.SetValueOfNewName(at(8, 4), at(15, 1), kLasting);   // BETA = 2
-  list.SetValueOfNewName(at(17, 5), at(23, 2), kLasting);  // gamma=33
-  list.SetValueOfNewName(at(26, 5), at(32, 0), kLasting);  // delta=, no line
-  list.SetValueOfNewName(at(26, 5), at(6, 1), kLasting);   // delta with alpha's value
-  list.Add(at(35, 3), kLasting);                           // one
+  list.SetValue(at(0, 5), at(6, 1), kLasting);    // alpha=1, as written
+  list.SetValue(at(8, 4), at(15, 1), kLasting);   // BETA = 2
+  list.SetValue(at(17, 5), at(23, 2), kLasting);  // gamma=33
+  list.SetValue(at(26, 5), at(32, 0), kLasting);  // delta=, no line
+  list.SetValue(at(26, 5), at(6, 1), kLasting);   // delta with alpha's value
+  list.Add(at(35, 3), kLasting);                  // one
   {
     const std::vector<std::string_view> lines = list.Lines();
     ASSERT_EQ(lines.size(), 5u);
@@ -311,6 +316,130 @@ TEST(StringList, IndexedMergeEqualsLinearMergeOnRandomSections) {
     const std::size_t listedAfter = random() % (keys.size() + 1);
     SCOPED_TRACE("seed " + std::to_string(seed) + ", listed after " + std::to_string(listedAfter));
     ASSERT_EQ(indexedMerge(keys, listedAfter), linearMerge(keys));
+    // Hints right and wrong: the line the plain merge would find, the end
+    // where it finds none, a line before or after it, none.
+    std::vector<std::size_t> hints;
+    std::vector<std::string> lines;
+    for (const auto& [name, value] : keys) {
+      const std::size_t right = inisections::IndexOfName(lines, name);
+      const std::size_t kinds[] = {right, right, right + 1, right - 1, TStringList::npos};
+      hints.push_back(kinds[random() % 5]);
+      if (!value.empty()) {
+        if (right == lines.size()) lines.emplace_back();
+        lines[right] = name + "=" + value;
+      } else if (right != lines.size()) {
+        lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(right));
+      }
+    }
+    ASSERT_EQ(indexedMerge(keys, listedAfter, hints), lines);
+  }
+}
+
+// Lines appended under a hint at the end wait in a batch for their lookup
+// (16 lines: kPendingLines) where the platform folds plain names by a
+// table. A wrong one in the batch (its name meets an earlier line) sets it
+// and the lines after it again, each looked up. A hint that names a line
+// before the batch is confirmed at once while no waiting line may hold the
+// name; otherwise the batch is looked up first. How many lookups a wrong
+// hint costs depends on whether lines wait (not on Windows, where every
+// name's key is the platform's), so the rows say only whether one did.
+TEST(StringList, HintsAtTheEndWaitForTheirLookup) {
+  using Keys = std::vector<std::pair<std::string, std::string>>;
+  struct Case {
+    const char* name;
+    Keys keys;
+    std::vector<std::size_t> hints;
+    bool missed;
+  };
+  // Sixteen lines, looked up as the last of them is set.
+  Keys checked;
+  std::vector<std::size_t> checkedHints;
+  for (int i = 0; i < 16; ++i) {
+    checked.emplace_back("k" + std::to_string(i), "v");
+    checkedHints.push_back(checkedHints.size());
+  }
+  const auto after = [&](const char* name, Keys keys, std::vector<std::size_t> hints, bool missed) {
+    Keys all = checked;
+    all.insert(all.end(), keys.begin(), keys.end());
+    std::vector<std::size_t> allHints = checkedHints;
+    allHints.insert(allHints.end(), hints.begin(), hints.end());
+    return Case{name, all, allHints, missed};
+  };
+  Keys many = checked;
+  std::vector<std::size_t> manyHints = checkedHints;
+  for (int i = 16; i < 40; ++i) {
+    many.emplace_back("k" + std::to_string(i), "v");
+    manyHints.push_back(manyHints.size());
+  }
+  const Case kCases[] = {
+      {"WrongEndInTheBatch",
+       {{"a", "1"}, {"b", "2"}, {"A", "3"}, {"c", "4"}, {"d", "5"}},
+       {0, 1, 2, 3, 4},
+       true},
+      // The lines set again keep their own names' lengths.
+      {"WrongEndBeforeLongerNames",
+       {{"a", "1"}, {"b", "2"}, {"A", "3"}, {"ccc", "4"}, {"dd", "5"}, {"e", "6"}},
+       {0, 1, 2, 3, 4, 5},
+       true},
+      after("RepeatBeforeWaitingLines", {{"x", "1"}, {"y", "2"}, {"K1", "3"}}, {16, 17, 1}, false),
+      after("RepeatOfAWaitingName", {{"x", "1"}, {"K1", "2"}, {"k1", "3"}}, {16, 17, 1}, true),
+      after("DeletionBeforeWaitingLines", {{"x", "1"}, {"y", "2"}, {"K2", ""}}, {16, 17, 2}, false),
+      after("RepeatOfAWaitingLine", {{"x", "1"}, {"X", "2"}}, {16, 16}, false),
+      after("WrongEndAfterABatch", {{"x", "1"}, {"K3", "2"}, {"y", "3"}}, {16, 17, 18}, true),
+      {"MoreThanABatch", many, manyHints, false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const long missed = inisections::MergeHintsMissed();
+    EXPECT_EQ(indexedMerge(c.keys, 0, c.hints), linearMerge(c.keys));
+    EXPECT_EQ(inisections::MergeHintsMissed() > missed, c.missed);
+  }
+}
+
+// A line waiting for its lookup is looked up before anything else changes
+// or reads the list: here one whose hint at the end is wrong (its name meets
+// the line before it), or right, before a count, a line added whole, or the
+// index given back; and a list emptied has none waiting.
+TEST(StringList, WaitingLinesAreLookedUpBeforeTheListChanges) {
+  constexpr auto kPassing = TStringList::TBytes::Passing;
+  {
+    TStringList list;
+    list.SetValue("a", "1");
+    list.SetValue("A", "2", kPassing, 1);
+    EXPECT_EQ(list.Count(), 1u);
+  }
+  {
+    TStringList list;
+    list.SetValue("a", "1");
+    list.SetValue("b", "2", kPassing, 1);
+    list.Add("x=0");
+    list.SetValue("B", "3");
+    EXPECT_EQ(Texts(list), (std::vector<std::string>{"a=1", "B=3", "x=0"}));
+  }
+  {
+    TStringList list;
+    list.SetValue("a", "1");
+    list.SetValue("A", "2", kPassing, 1);
+    list.ReleaseIndex();
+    EXPECT_EQ(Texts(list), (std::vector<std::string>{"A=2"}));
+  }
+  {
+    TStringList list;
+    list.SetValue("a", "1", kPassing, 0);
+    list.Clear();
+    list.SetValue("b", "2");
+    EXPECT_EQ(Texts(list), (std::vector<std::string>{"b=2"}));
+  }
+  // A hint at the end that is right once the waiting line met its equal:
+  // one miss, the wrong one's.
+  {
+    TStringList list;
+    list.SetValue("a", "1");
+    const long missed = inisections::MergeHintsMissed();
+    list.SetValue("A", "2", kPassing, 1);
+    list.SetValue("b", "3", kPassing, 1);
+    EXPECT_EQ(Texts(list), (std::vector<std::string>{"A=2", "b=3"}));
+    EXPECT_EQ(inisections::MergeHintsMissed() - missed, 1);
   }
 }
 
