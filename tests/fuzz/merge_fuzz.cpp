@@ -25,8 +25,8 @@
 #include "testing/fault_injection.h"
 #include "testing/reference_lookups.h"
 #include "tests/fuzz/fuzz_input.h"
-#include "tests/support/code_page_letters.h"
 #include "tests/support/context_marks.h"
+#include "tests/support/name_compare_rows.h"
 #include "tests/support/name_folds.h"
 #include "tests/support/name_weights.h"
 #include "tests/support/test_files.h"
@@ -60,7 +60,7 @@ std::string tableText(const char* variable) {
 std::vector<std::string> makePieces() {
   std::vector<std::string> pieces = {"a", "A", "b", "B", "i", "I", "ss", "SS", "k", "-"};
   const unsigned codePage = GetACP();
-  for (const CodePageLetters& row : CodePageLetterRows()) {
+  for (const NameCompareRow& row : NameCompareRows()) {
     if (row.codePage != codePage) continue;
     addPiece(pieces, row.a);
     addPiece(pieces, row.b);
