@@ -29,7 +29,6 @@ struct PlainNames {
     const AsciiSortKeys* rules = AsciiSortKeyRules();
     if (rules == nullptr) return;
     usable = true;
-    apartByCase = rules->apartByCase;
     const auto stop = [this](int c, int d) {
       for (int a : {c, otherCase(c)})
         for (int b : {d, otherCase(d)}) stops[a][b / 64] |= std::uint64_t{1} << (b % 64);
@@ -44,7 +43,6 @@ struct PlainNames {
     for (const auto& row : stops) bytewise = bytewise || row[0] != 0 || row[1] != 0;
   }
   bool usable = false;
-  bool apartByCase = false;
   bool bytewise = false;
   // Row c, bit d of word d / 64: a name where d follows c is not plain;
   // every bit of a byte that folds to another byte than its small letter.
@@ -75,29 +73,7 @@ bool holdsStop(const PlainNames& plain, const unsigned char* s, std::size_t n) {
   return (hit & 1) != 0;
 }
 
-// Whether name has no byte above 0x7F and no "=".
-bool asciiNamePart(std::string_view name) {
-  const std::size_t n = name.size();
-  if (n < 8) return unplainBytes(words::LoadTail(name.data(), n)) == 0;
-  // The last word overlaps the one before it; a byte looked at twice
-  // changes nothing.
-  std::uint64_t other = unplainBytes(words::Load(name.data() + n - 8));
-  for (std::size_t i = 0; i + 8 < n; i += 8) other |= unplainBytes(words::Load(name.data() + i));
-  return other == 0;
-}
-
 }  // namespace
-
-bool FoldsAsAscii(std::string_view name) {
-  const PlainNames& plain = plainNames();
-  if (!plain.usable || !asciiNamePart(name)) return false;
-  return !plain.bytewise || name.empty() ||
-         !holdsStop(plain, reinterpret_cast<const unsigned char*>(name.data()), name.size());
-}
-
-bool MeetsOnlyItsCase(std::string_view name) {
-  return plainNames().apartByCase && asciiNamePart(name);
-}
 
 std::string NameKey(std::string_view name) {
   NameKeys keys;

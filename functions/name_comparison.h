@@ -20,24 +20,16 @@ std::size_t NamePartLength(std::string_view line);
 // The hash of a sort key that NameKeys gives with it.
 std::uint32_t NameKeyHash(std::string_view key);
 
-// Whether name is plain: its key is its bytes with the ASCII capitals made
-// small, and a zero byte. So it is where the platform's keys are folded
-// bytes (not on Windows) and name has no byte above 0x7F and no "=", each
-// of its bytes folds to its small letter alone (not Vietnamese "P", which
-// has an accent), and no two of them make one letter in any case (Czech
-// "ch", and so "cH" too, which is two letters). A name equal to a plain
-// one up to ASCII case is plain and equal to it.
-bool FoldsAsAscii(std::string_view name);
-
-// Whether name has no byte above 0x7F and no "=", where the platform's keys
-// are folded bytes and two such names are equal only when they are equal up
-// to ASCII case (but not always then: Czech "ch" is not "cH").
-bool MeetsOnlyItsCase(std::string_view name);
-
 // Makes NameKey's keys, and their hashes, into a buffer of its own that the
 // next name reuses, so that making one costs no heap string. A plain name
 // is folded and hashed a word at a time, without asking the platform;
-// every other name asks it.
+// every other name asks it. A name is plain where the platform's keys are
+// folded bytes (not on Windows), it has no byte above 0x7F and no "=", each
+// of its bytes folds to its small letter alone (not Vietnamese "P", which
+// has an accent), and no two of them make one letter in any case (Czech
+// "ch", and so "cH" too, which is two letters): its key is then its bytes
+// with the ASCII capitals made small, and a zero byte. A name equal to a
+// plain one up to ASCII case is plain and equal to it.
 class NameKeys {
  public:
   // True, with the key made, when name is plain and not empty; false, and

@@ -25,10 +25,6 @@ struct AsciiSortKeys {
   // Czech "ch", or the first two bytes of a triple such as Hungarian "dzs").
   // Pairs are as the service spells them: "cH" is no pair where "ch" is.
   std::uint64_t pairs[0x80][2];
-  // Whether two names of ASCII bytes share a key only where they are equal
-  // up to ASCII case: each byte stands for its own small letter (with an
-  // accent or none), and each pair for a letter no other pair stands for.
-  bool apartByCase;
 };
 }  // namespace inisections
 

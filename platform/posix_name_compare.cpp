@@ -105,20 +105,13 @@ BOOL IsDBCSLeadByte(BYTE c) {
 
 // A byte whose accents are 2 and below, and no mark's, adds nothing that
 // is left in the key (Vietnamese "P" and "R" weigh 4). Pairs whose bytes are
-// all ASCII are the only ones a name of ASCII bytes can hold. Such a name's
-// key reads back one way, each ASCII byte a letter and each marked run a
-// pair: so names share a key only where they are equal up to ASCII case if
-// each byte folds to its own small letter and each pair to a marked letter,
-// or one code-page byte, that no pair of other letters shares.
+// all ASCII are the only ones a name of ASCII bytes can hold.
 const inisections::AsciiSortKeys* inisections::AsciiSortKeyRules() {
   static const AsciiSortKeys rules = [] {
     const sortkey::CharacterWeights& weights = characterWeights();
     const sortkey::Accents& accents = weights.PairsAndAccents();
     AsciiSortKeys made{};
-    const auto lower = [](int c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
-    made.apartByCase = true;
     for (int c = 0; c < 0x80; ++c) {
-      made.apartByCase = made.apartByCase && weights.AsciiFolds()[c] == lower(c);
       made.folds[c] = static_cast<std::int16_t>(weights.AsciiFolds()[c]);
       if (accents.bytes == nullptr) continue;
       const sortkey::ByteAccents& own = accents.bytes[c];
@@ -129,17 +122,6 @@ const inisections::AsciiSortKeys* inisections::AsciiSortKeyRules() {
     for (const sortkey::AccentPair* p = accents.pairs; p != accents.pairsEnd; ++p) {
       if (p->bytes[0] >= 0x80 || p->bytes[1] >= 0x80) continue;
       made.pairs[p->bytes[0]][p->bytes[1] / 64] |= std::uint64_t{1} << (p->bytes[1] % 64);
-      const auto spelling = std::string(p->spelling);
-      made.apartByCase =
-          made.apartByCase &&
-          (p->letter || (spelling.size() == 1 && static_cast<unsigned char>(spelling[0]) >= 0x80));
-      for (const sortkey::AccentPair* q = accents.pairs; q != p; ++q) {
-        bool sameLetters = q->length() == p->length();
-        for (std::size_t k = 0; k < p->length() && sameLetters; ++k)
-          sameLetters = lower(q->bytes[k]) == lower(p->bytes[k]);
-        if (!sameLetters && q->letter == p->letter && spelling == q->spelling)
-          made.apartByCase = false;
-      }
     }
     return made;
   }();

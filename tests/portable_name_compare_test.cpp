@@ -426,7 +426,6 @@ TEST(PortableNameComparison, PlainNamesTakeTheTableWithTheServiceKey) {
                    std::to_string(static_cast<unsigned char>(last)));
       const bool plain = expected.Plain(name);
       EXPECT_EQ(keys.MakePlain(name), plain);
-      EXPECT_EQ(inisections::FoldsAsAscii(name), plain);
       // A name is often a view of a line: the "=" behind it is not its own.
       const std::string line = name + "=1";
       EXPECT_EQ(keys.MakePlain(std::string_view(line).substr(0, name.size())), plain);
@@ -470,8 +469,7 @@ TEST(PortableNameComparison, PlainWhereNoPairOrAccentAndKeyedAsTheService) {
   for (const std::string& name : names) {
     const bool plain = keys.MakePlain(name);
     const std::string key(keys.Key());
-    const bool asAscii = inisections::FoldsAsAscii(name);
-    if (plain != expected.Plain(name) || asAscii != plain || (plain && key != ServiceKey(name)))
+    if (plain != expected.Plain(name) || (plain && key != ServiceKey(name)))
       wrong.push_back(HexName(name) + (plain ? " plain" : " not plain"));
     if (wrong.size() >= kMaxReports) break;
   }
@@ -479,14 +477,11 @@ TEST(PortableNameComparison, PlainWhereNoPairOrAccentAndKeyedAsTheService) {
 }
 
 // Two names of ASCII bytes without "=" share the service's key only where
-// they are equal up to ASCII case, in every locale's table, so the merge
-// may take a name the reader has not met in any case for a new one: each
-// name of up to three letters, digits and "-", grouped by the key
-// LCMapStringA gives.
+// they are equal up to ASCII case, in every locale's table, so the reader,
+// which tells names apart by ASCII case, hints no line that the merge's
+// comparison then misses: each name of up to three letters, digits and
+// "-", grouped by the key LCMapStringA gives.
 TEST(PortableNameComparison, AsciiNamesMeetOnlyTheirCase) {
-  const inisections::AsciiSortKeys* rules = inisections::AsciiSortKeyRules();
-  ASSERT_NE(rules, nullptr);
-  EXPECT_TRUE(rules->apartByCase);
   const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0-";
   std::vector<std::string> names;
   for (char a : letters) {
@@ -499,16 +494,11 @@ TEST(PortableNameComparison, AsciiNamesMeetOnlyTheirCase) {
   std::map<std::string, std::string> smallOfKey;
   std::vector<std::string> wrong;
   for (const std::string& name : names) {
-    EXPECT_TRUE(inisections::MeetsOnlyItsCase(name));
     const auto met = smallOfKey.emplace(ServiceKey(name), ExpectedPlain::Small(name));
     if (met.first->second != ExpectedPlain::Small(name) && wrong.size() < kMaxReports)
       wrong.push_back(name + " meets " + met.first->second);
   }
   EXPECT_EQ(ReportLines(wrong), "");
-  for (const char* name : {"", "a=b", "a\xC9", "\x80"}) {
-    SCOPED_TRACE(HexName(name));
-    EXPECT_EQ(inisections::MeetsOnlyItsCase(name), *name == '\0');
-  }
 }
 
 // The code page each Linux locale name gives, as Wine chose it from LC_ALL
