@@ -24,6 +24,9 @@ struct CodePage {
   std::vector<char16_t> pairs;        // row * 256 + trail -> unit
   std::vector<std::uint16_t> encode;  // unit -> byte, or lead << 8 | trail
   std::vector<std::uint8_t> exact;    // a bit per unit: its bytes decode back to it
+  // A bit per pair (row * 256 + trail): the pair reads as a unit that is
+  // written back as the same two bytes and decodes back to itself.
+  std::vector<std::uint8_t> keptPairs;
   // A byte that is a character alone and comes back as itself.
   bool keeps[256] = {};
   bool keepsAscii = false;  // keeps every byte below 0x80
@@ -54,6 +57,11 @@ inline char16_t DecodePair(const CodePage& page, unsigned char lead, unsigned ch
 // The bytes WideCharToMultiByte writes for unit: a byte, or a lead byte in
 // the high half and its trail byte in the low half.
 inline unsigned Encode(const CodePage& page, char16_t unit) { return page.encode[unit]; }
+// True when the pair of a lead byte and a trail byte comes back as itself.
+inline bool KeepsPair(const CodePage& page, unsigned char lead, unsigned char trail) {
+  const std::size_t i = std::size_t{page.leadRow[lead]} * 256 + trail;
+  return (page.keptPairs[i / 8] >> (i % 8)) & 1u;
+}
 // False when unit has no character in the code page and came back as a
 // look-alike or the default.
 inline bool EncodesExactly(const CodePage& page, char16_t unit) {

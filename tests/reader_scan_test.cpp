@@ -156,6 +156,39 @@ std::vector<std::string> charactersOf(const codepage::CodePage& page) {
     found.push_back(std::string(1, static_cast<char>(b)) + '\0');
     found.push_back(std::string(1, static_cast<char>(b)));
   }
+  // Runs that the decoding copies whole around pairs that come back as
+  // themselves, and the pairs and bytes that end such a run: a pair that
+  // does not come back as itself (one written back as a single byte where
+  // the code page has one, which moves the marks of the pairs after it), a
+  // lead byte alone or before a NUL.
+  std::string kept, inexact;
+  for (unsigned l = 0x80; l < 0x100; ++l) {
+    if (!codepage::IsLead(page, static_cast<unsigned char>(l))) continue;
+    for (unsigned t = 1; t < 0x100; ++t) {
+      const auto lead = static_cast<unsigned char>(l), trail = static_cast<unsigned char>(t);
+      const std::string pair{static_cast<char>(lead), static_cast<char>(trail)};
+      const char16_t unit = codepage::DecodePair(page, lead, trail);
+      if (codepage::KeepsPair(page, lead, trail)) {
+        if (kept.empty()) kept = pair;
+      } else if (unit != codepage::kAlone) {
+        const bool oneByte = codepage::Encode(page, unit) <= 0xFF;
+        if (inexact.empty() ||
+            (oneByte && codepage::Encode(page, codepage::DecodePair(
+                                                   page, static_cast<unsigned char>(inexact[0]),
+                                                   static_cast<unsigned char>(inexact[1]))) > 0xFF))
+          inexact = pair;
+      }
+    }
+  }
+  if (!kept.empty() && !inexact.empty()) {
+    const std::string lead = kept.substr(0, 1);
+    std::string many;
+    for (int i = 0; i < 9; ++i) many += kept;
+    for (const std::string& run :
+         {many, kept + "a" + kept, inexact + kept + kept, kept + inexact + kept, many + lead,
+          kept + lead + std::string(1, '\0') + kept, "=" + kept + "=", kept + "\n" + kept})
+      found.push_back(run);
+  }
   int unkept = 0;
   for (unsigned b = 0x80; b < 0x100 && unkept < 3; ++b) {
     if (page.keeps[b] || codepage::IsLead(page, static_cast<unsigned char>(b))) continue;
