@@ -263,7 +263,8 @@ bool ParsedProfile::decode(std::string_view bytes, unsigned codePage) {
       while (i < n) {
         if (page.keeps[b[i]]) {
           i = keptRun(page, b, i, n);
-        } else if (page.lead[b[i]] && i + 1 < n && codepage::KeepsPair(page, b[i], b[i + 1])) {
+        } else if (doubleByte_ != nullptr && i + 1 < n &&
+                   codepage::KeepsPair(page, b[i], b[i + 1])) {
           const std::size_t t = shift + i + 1;
           const auto bit = static_cast<std::uint8_t>(1u << (t % 8));
           inexact_[t / 8] |= bit;
