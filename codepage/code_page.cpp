@@ -94,6 +94,19 @@ std::unique_ptr<CodePage> build(const Data& data) {
                                        : page->single[bytes];
     if (back == u) page->exact[u / 8] |= static_cast<std::uint8_t>(1u << (u % 8));
   }
+  page->keptPairs.assign(page->pairs.empty() ? 0 : 0x10000 / 8, 0);
+  for (unsigned l = 0; l < 256; ++l) {
+    if (!page->lead[l]) continue;
+    // A lead byte before a NUL is a character alone, never a pair.
+    for (unsigned t = 1; t < 256; ++t) {
+      const char16_t unit =
+          DecodePair(*page, static_cast<unsigned char>(l), static_cast<unsigned char>(t));
+      if (unit == kAlone || page->encode[unit] != (l << 8 | t) || !EncodesExactly(*page, unit))
+        continue;
+      const unsigned i = l << 8 | t;
+      page->keptPairs[i / 8] |= static_cast<std::uint8_t>(1u << (i % 8));
+    }
+  }
   for (unsigned b = 0; b < 256; ++b) {
     page->keeps[b] = !page->lead[b] && page->encode[page->single[b]] == b &&
                      EncodesExactly(*page, page->single[b]);

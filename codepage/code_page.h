@@ -24,6 +24,11 @@ struct CodePage {
   std::vector<char16_t> pairs;        // row * 256 + trail -> unit
   std::vector<std::uint16_t> encode;  // unit -> byte, or lead << 8 | trail
   std::vector<std::uint8_t> exact;    // a bit per unit: its bytes decode back to it
+  // A bit per two bytes (lead << 8 | trail), set where they are a pair that
+  // reads as a unit written back as the same two bytes, which decodes back
+  // to itself: indexed by the bytes alone, as no lead byte's row need be
+  // looked up first.
+  std::vector<std::uint8_t> keptPairs;
   // A byte that is a character alone and comes back as itself.
   bool keeps[256] = {};
   bool keepsAscii = false;  // keeps every byte below 0x80
@@ -54,6 +59,12 @@ inline char16_t DecodePair(const CodePage& page, unsigned char lead, unsigned ch
 // The bytes WideCharToMultiByte writes for unit: a byte, or a lead byte in
 // the high half and its trail byte in the low half.
 inline unsigned Encode(const CodePage& page, char16_t unit) { return page.encode[unit]; }
+// True when the byte first is a lead byte and it and second are a pair that
+// comes back as itself.
+inline bool KeepsPair(const CodePage& page, unsigned char first, unsigned char second) {
+  const unsigned i = unsigned{first} << 8 | second;
+  return (page.keptPairs[i / 8] >> (i % 8)) & 1u;
+}
 // False when unit has no character in the code page and came back as a
 // look-alike or the default.
 inline bool EncodesExactly(const CodePage& page, char16_t unit) {

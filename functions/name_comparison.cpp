@@ -73,6 +73,20 @@ bool holdsStop(const PlainNames& plain, const unsigned char* s, std::size_t n) {
   return (hit & 1) != 0;
 }
 
+// The platform's lead bytes, asked once: the code page they are of is the
+// process's and does not change while it runs.
+struct LeadBytes {
+  LeadBytes() {
+    for (unsigned b = 0x80; b < 0x100; ++b) lead[b] = IsDBCSLeadByte(static_cast<BYTE>(b)) != 0;
+  }
+  bool lead[0x100] = {};
+};
+
+const LeadBytes& leadBytes() {
+  static const LeadBytes leads;
+  return leads;
+}
+
 }  // namespace
 
 std::string NameKey(std::string_view name) {
@@ -154,10 +168,11 @@ std::size_t NamePartLength(std::string_view line) {
   for (std::size_t i = 0; i < equals && ascii; ++i)
     ascii = static_cast<unsigned char>(line[i]) < 0x80;
   if (ascii) return equals;
+  const LeadBytes& leads = leadBytes();
   const auto* s = reinterpret_cast<const unsigned char*>(line.data());
   for (std::size_t i = 0; i < line.size();) {
     if (s[i] == '=') return i;
-    i += codepage::CharacterLength(IsDBCSLeadByte(s[i]) != 0, s + i, line.size() - i);
+    i += codepage::CharacterLength(leads.lead[s[i]], s + i, line.size() - i);
   }
   return std::string_view::npos;
 }

@@ -157,11 +157,33 @@ inline std::size_t findBytePlain(const char* text, std::size_t from, std::size_t
   return i;
 }
 
+// The first place in text[from, to) where find, a plain finder, stops at a
+// real character, or to: where it stops at a look-alike, the search goes on
+// after it. So a decoded finder looks at words as the plain ones do, and
+// asks only of the bytes they stop at whether they are real.
+template <typename Find>
+inline std::size_t findReal(const Text& text, std::size_t from, std::size_t to, Find find) {
+  for (;;) {
+    const std::size_t i = find(text.bytes, from, to);
+    if (i == to || text.real(i)) return i;
+    from = i + 1;
+  }
+}
+
 inline std::size_t findNul(const Text& text, std::size_t from, std::size_t to) {
-  if (text.plain()) return findBytePlain(text.bytes, from, to, '\0');
-  std::size_t i = from;
-  while (i < to && !rules::is(text, i, '\0')) ++i;
-  return i;
+  const auto nul = [](const char* bytes, std::size_t from, std::size_t to) {
+    return findBytePlain(bytes, from, to, '\0');
+  };
+  return text.plain() ? nul(text.bytes, from, to) : findReal(text, from, to, nul);
+}
+
+// The first '=' or line break in text[from, to), or to.
+inline std::size_t findKeyStopPlain(const char* text, std::size_t from, std::size_t to) {
+  std::size_t stop = detail::findFirst(text, from, to, [](const char* at) {
+    return words::ByteHits(words::Load(at), '=') | detail::breakHits(at);
+  });
+  while (stop < to && text[stop] != '=' && !rules::isBreakByte(text[stop])) ++stop;
+  return stop;
 }
 
 inline std::size_t countByte(const char* text, std::size_t from, std::size_t to, char c) {
@@ -231,10 +253,7 @@ inline bool nextKeyLinePlain(const Text& text, std::size_t& next, std::size_t to
     return true;
   }
 #endif
-  std::size_t stop = detail::findFirst(bytes, from, to, [](const char* at) {
-    return words::ByteHits(words::Load(at), '=') | detail::breakHits(at);
-  });
-  while (stop < to && bytes[stop] != '=' && !rules::isBreakByte(bytes[stop])) ++stop;
+  const std::size_t stop = findKeyStopPlain(bytes, from, to);
   const bool equals = stop < to && bytes[stop] == '=';
   line.begin = begin;
   line.end = equals ? findBreakPlain(bytes, stop + 1, to) : stop;
@@ -251,12 +270,11 @@ inline bool nextKeyLineDecoded(const Text& text, std::size_t& next, std::size_t 
     next = to;
     return false;
   }
-  std::size_t i = begin;
-  while (i < to && !rules::isBreak(text, i) && !rules::is(text, i, '=')) ++i;
+  const std::size_t stop = findReal(text, begin, to, findKeyStopPlain);
   line.begin = begin;
-  line.equals = i;
-  while (i < to && !rules::isBreak(text, i)) ++i;
-  line.end = i;
+  line.equals = stop;
+  line.end =
+      stop < to && text.bytes[stop] == '=' ? findReal(text, stop + 1, to, findBreakPlain) : stop;
   next = line.end;
   return true;
 }
@@ -288,7 +306,7 @@ inline bool nextBracketLineDecoded(const Text& text, std::size_t& next, BracketL
   const std::size_t n = text.size;
   while (next < n) {
     const std::size_t lineBegin = next;
-    while (next < n && !rules::isBreak(text, next)) ++next;
+    next = findReal(text, next, n, findBreakPlain);
     const std::size_t end = next;
     while (next < n && rules::isBreak(text, next)) ++next;
     std::size_t first = lineBegin;

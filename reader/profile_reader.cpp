@@ -254,12 +254,33 @@ bool ParsedProfile::decode(std::string_view bytes, unsigned codePage) {
     inexact_.assign(n / 8 + 1, 0);
     trail_.assign(n / 8 + 1, 0);
     for (std::size_t i = kept; i < n;) {
-      if (page.keeps[b[i]]) {
-        const std::size_t run = keptRun(page, b, i, n);
-        text_.append(bytes.data() + i, run - i);
-        i = run;
-        continue;
+      // The bytes that come back as they are, single ones and pairs, are
+      // copied in runs; each kept pair's trail byte is marked as
+      // appendUnit marks it.
+      const std::size_t from = i;
+      const std::size_t shift = text_.size() - from;
+      bool pairs = false;
+      while (i < n) {
+        if (page.keeps[b[i]]) {
+          i = keptRun(page, b, i, n);
+        } else if (doubleByte_ != nullptr && i + 1 < n &&
+                   codepage::KeepsPair(page, b[i], b[i + 1])) {
+          const std::size_t t = shift + i + 1;
+          const auto bit = static_cast<std::uint8_t>(1u << (t % 8));
+          inexact_[t / 8] |= bit;
+          trail_[t / 8] |= bit;
+          pairs = true;
+          i += 2;
+        } else {
+          break;
+        }
       }
+      if (pairs) {
+        leads_ = page.lead;
+        anyInexact_ = true;
+      }
+      text_.append(bytes.data() + from, i - from);
+      if (i == n) break;
       const codepage::Character c = codepage::NextCharacter(page, b + i, n - i);
       unit(c.unit);
       i += c.length;

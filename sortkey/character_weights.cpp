@@ -140,6 +140,15 @@ const CharacterWeights::Units& CharacterWeights::buildUnits() const {
     for (const ContextRow& row : marks_.Rows(kBare))
       for (unsigned unit = row.first; unit <= row.last; ++unit)
         if (units->places[unit] == 0) units->places[unit] = 1;
+    units->pairPlaces.assign(0x10000, 0);
+    for (unsigned lead = 0x80; lead < 0x100; ++lead) {
+      if (!codepage::IsLead(*units->page, static_cast<unsigned char>(lead))) continue;
+      for (unsigned trail = 0; trail < 0x100; ++trail) {
+        const char16_t unit = codepage::DecodePair(*units->page, static_cast<unsigned char>(lead),
+                                                   static_cast<unsigned char>(trail));
+        units->pairPlaces[lead << 8 | trail] = units->places[unit];
+      }
+    }
     units_.store(units.release(), std::memory_order_release);
   });
   return *units_.load(std::memory_order_acquire);

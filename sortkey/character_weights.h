@@ -57,6 +57,11 @@ class CharacterWeights {
   CharacterAt At(const unsigned char* s, std::size_t n) const {
     if (s[0] < 0x80 || !doubleByte_) return {&bytes_[s[0]], s[0], 1};
     const Units& u = units();
+    if (codepage::CharacterLength(u.page->lead[s[0]], s, n) == 2) {
+      // The pair's row is looked up by its bytes, beside its unit, not after it.
+      const char16_t unit = codepage::DecodePair(*u.page, s[0], s[1]);
+      return {&u.weights[u.pairPlaces[unsigned{s[0]} << 8 | s[1]]], unit, 2};
+    }
     const codepage::Character c = codepage::NextCharacter(*u.page, s, n);
     return {&u.of(c.unit), c.unit, c.length};
   }
@@ -74,6 +79,9 @@ class CharacterWeights {
   struct Units {
     const codepage::CodePage* page;
     std::vector<std::uint16_t> places;  // unit -> its row in weights
+    // A lead byte << 8 | the byte after it -> the row of the unit the pair
+    // reads as.
+    std::vector<std::uint16_t> pairPlaces;
     // Row 0: a unit compared as itself, the one row many units share; row
     // 1: the same without a diacritic weight of its own. Then a row for each
     // unit the tables list.

@@ -14,7 +14,7 @@ namespace {
 // row, which many units share, is the unit's marker, and the unit's bits
 // are put in after it, without a branch, as these letters are most of a
 // double-byte code page's.
-void appendLetter(const Weights& w, char16_t unit, KeyState& state) {
+[[gnu::always_inline]] inline void appendLetter(const Weights& w, char16_t unit, KeyState& state) {
   char row[sizeof w.letters];
   std::memcpy(row, w.letters, sizeof row);
   char bits[kUnitBytes];

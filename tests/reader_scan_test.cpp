@@ -156,6 +156,39 @@ std::vector<std::string> charactersOf(const codepage::CodePage& page) {
     found.push_back(std::string(1, static_cast<char>(b)) + '\0');
     found.push_back(std::string(1, static_cast<char>(b)));
   }
+  // Runs that the decoding copies whole around pairs that come back as
+  // themselves, and the pairs and bytes that end such a run: a pair that
+  // does not come back as itself (one written back as a single byte where
+  // the code page has one, which moves the marks of the pairs after it), a
+  // lead byte alone or before a NUL.
+  std::string kept, inexact;
+  for (unsigned l = 0x80; l < 0x100; ++l) {
+    if (!codepage::IsLead(page, static_cast<unsigned char>(l))) continue;
+    for (unsigned t = 1; t < 0x100; ++t) {
+      const auto lead = static_cast<unsigned char>(l), trail = static_cast<unsigned char>(t);
+      const std::string pair{static_cast<char>(lead), static_cast<char>(trail)};
+      const char16_t unit = codepage::DecodePair(page, lead, trail);
+      if (codepage::KeepsPair(page, lead, trail)) {
+        if (kept.empty()) kept = pair;
+      } else if (unit != codepage::kAlone) {
+        const bool oneByte = codepage::Encode(page, unit) <= 0xFF;
+        if (inexact.empty() ||
+            (oneByte && codepage::Encode(page, codepage::DecodePair(
+                                                   page, static_cast<unsigned char>(inexact[0]),
+                                                   static_cast<unsigned char>(inexact[1]))) > 0xFF))
+          inexact = pair;
+      }
+    }
+  }
+  if (!kept.empty() && !inexact.empty()) {
+    const std::string lead = kept.substr(0, 1);
+    std::string many;
+    for (int i = 0; i < 9; ++i) many += kept;
+    for (const std::string& run :
+         {many, kept + "a" + kept, inexact + kept + kept, kept + inexact + kept, many + lead,
+          kept + lead + std::string(1, '\0') + kept, "=" + kept + "=", kept + "\n" + kept})
+      found.push_back(run);
+  }
   int unkept = 0;
   for (unsigned b = 0x80; b < 0x100 && unkept < 3; ++b) {
     if (page.keeps[b] || codepage::IsLead(page, static_cast<unsigned char>(b))) continue;
@@ -265,6 +298,83 @@ TEST(ReaderScan, LineFeedsCountedInEveryRange) {
     SCOPED_TRACE(std::to_string(length) + " LFs");
     const std::string feeds(length, '\n');
     EXPECT_EQ(inisections::profile::scan::countByte(feeds.data(), 0, length, '\n'), length);
+  }
+}
+
+// The decoded finders look at words and ask only of the bytes they stop at
+// whether they are real: against a walk that asks of every byte, over text
+// where line breaks, '=', '[', NULs and blanks lie close, each of them at
+// times a look-alike, from every start to every end.
+TEST(ReaderScan, DecodedFindersAnswerAsAWalkOverEveryCharacter) {
+  namespace scan = inisections::profile::scan;
+  using inisections::profile::Text;
+  const auto realAt = [](const Text& t, std::size_t i, auto isWanted) {
+    return isWanted(t.bytes[i]) && t.real(i);
+  };
+  const auto walk = [&](const Text& t, std::size_t i, std::size_t to, auto isWanted) {
+    while (i < to && !realAt(t, i, isWanted)) ++i;
+    return i;
+  };
+  // Past the real bytes that isWanted from i on.
+  const auto walkPast = [&](const Text& t, std::size_t i, std::size_t to, auto isWanted) {
+    while (i < to && realAt(t, i, isWanted)) ++i;
+    return i;
+  };
+  const auto isBreak = [](char c) { return c == '\n' || c == '\r'; };
+  const auto isStop = [&](char c) { return isBreak(c) || c == '='; };
+  const auto isNul = [](char c) { return c == '\0'; };
+  // Past the real blanks (line breaks too) from i on.
+  const auto skipBlanks = [](const Text& t, std::size_t i, std::size_t to) {
+    while (i < to && inisections::profile::rules::isSpace(t, i)) ++i;
+    return i;
+  };
+  const char kBytes[] = {'x', 'x', 'x', 'x', '=', '\n', '\r', '\0', '[', ' ', '\t'};
+  for (unsigned seed = 1; seed <= 40; ++seed) {
+    std::mt19937 random(seed);
+    std::string bytes(48, 'x');
+    std::vector<std::uint8_t> inexact(bytes.size() / 8 + 1, 0);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      bytes[i] = kBytes[random() % sizeof kBytes];
+      if (random() % 3 == 0) inexact[i / 8] |= static_cast<std::uint8_t>(1u << (i % 8));
+    }
+    const Text t{bytes.data(), bytes.size(), inexact.data(), nullptr, nullptr};
+    for (std::size_t from = 0; from <= bytes.size(); ++from) {
+      for (std::size_t to = from; to <= bytes.size(); ++to) {
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", " + std::to_string(from) + " to " +
+                     std::to_string(to));
+        ASSERT_EQ(scan::findNul(t, from, to), walk(t, from, to, isNul));
+        std::size_t next = from;
+        scan::KeyLineBounds key;
+        const std::size_t begin = skipBlanks(t, from, to);
+        const bool found = scan::nextKeyLineDecoded(t, next, to, key);
+        ASSERT_EQ(found, begin < to);
+        if (!found) continue;
+        const std::size_t equals = walk(t, begin, to, isStop);
+        const std::size_t end = walk(t, equals, to, isBreak);
+        ASSERT_EQ(key.begin, begin);
+        ASSERT_EQ(key.equals, equals);
+        ASSERT_EQ(key.end, end);
+        ASSERT_EQ(next, end);
+      }
+      // A header line: the first line from here on whose first character
+      // but blanks is a real '['.
+      std::size_t lineBegin = from, bracket = 0, end = bytes.size();
+      bool expected = false;
+      while (lineBegin < bytes.size() && !expected) {
+        end = walk(t, lineBegin, bytes.size(), isBreak);
+        bracket = skipBlanks(t, lineBegin, end);
+        expected = bracket < end && realAt(t, bracket, [](char c) { return c == '['; });
+        if (!expected) lineBegin = walkPast(t, end, bytes.size(), isBreak);
+      }
+      std::size_t next = from;
+      scan::BracketLineBounds header;
+      SCOPED_TRACE("seed " + std::to_string(seed) + ", header from " + std::to_string(from));
+      ASSERT_EQ(scan::nextBracketLineDecoded(t, next, header), expected);
+      if (!expected) continue;
+      EXPECT_EQ(header.lineBegin, lineBegin);
+      EXPECT_EQ(header.bracket, bracket);
+      EXPECT_EQ(header.end, end);
+    }
   }
 }
 
