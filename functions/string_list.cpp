@@ -116,6 +116,9 @@ const std::vector<std::string_view>& TStringList::Lines() {
   return lines_;
 }
 
+// checkPending sets lines again through SetValue with no hint, which puts
+// no line in the batch: the recursion is one level deep.
+// NOLINTNEXTLINE(misc-no-recursion)
 void TStringList::SetValue(std::string_view name, std::string_view value, TBytes bytes,
                            std::size_t hint) {
   buildIndex();
@@ -193,6 +196,7 @@ void TStringList::SetValue(std::string_view name, std::string_view value, TBytes
   }
 }
 
+// NOLINTNEXTLINE(misc-no-recursion): see SetValue.
 void TStringList::checkPending() {
   const std::size_t count = pending_;
   pending_ = 0;
