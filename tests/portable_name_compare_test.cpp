@@ -203,6 +203,13 @@ TEST(PortableNameComparison, DoubleByteNamesFoldAsTheUnitTable) {
     if (i % 5 == 0) name += static_cast<char>(0x81 + random() % 0x1F);  // a lead byte alone
     names.push_back(name);
   }
+  // Every pair, each lead byte with every byte but NUL after it: the bytes
+  // no table lists (a trail of 0xFF) read as the code page's default.
+  for (unsigned lead = 0x80; lead < 0x100; ++lead) {
+    if (!cp::IsLead(*page, static_cast<unsigned char>(lead))) continue;
+    for (unsigned trail = 1; trail < 0x100; ++trail)
+      names.push_back({static_cast<char>(lead), static_cast<char>(trail)});
+  }
   const ContextMarks marks = ContextMarksAsked();
   const auto folded = [&](const std::string& name) {
     return ContextKey(folds, marks, UnitsOf(*page, name));

@@ -186,7 +186,8 @@ std::vector<std::string> charactersOf(const codepage::CodePage& page) {
     for (int i = 0; i < 9; ++i) many += kept;
     for (const std::string& run :
          {many, kept + "a" + kept, inexact + kept + kept, kept + inexact + kept, many + lead,
-          kept + lead + std::string(1, '\0') + kept, "=" + kept + "=", kept + "\n" + kept})
+          kept + lead + std::string(1, '\0') + kept, std::string(1, '\0') + lead + "\n",
+          "=" + kept + "=", kept + "\n" + kept})
       found.push_back(run);
   }
   int unkept = 0;
