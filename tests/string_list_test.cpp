@@ -365,6 +365,21 @@ TEST(StringList, HintsAtTheEndWaitForTheirLookup) {
     allHints.insert(allHints.end(), hints.begin(), hints.end());
     return Case{name, all, allHints, missed};
   };
+  // count lines k0, k1, ..., then "K0", which meets the first, as line
+  // count under a hint at the end, then one more line.
+  const auto wrongAt = [](const char* name, std::size_t count) {
+    Keys keys;
+    std::vector<std::size_t> hints;
+    for (std::size_t i = 0; i < count; ++i) {
+      keys.emplace_back("k" + std::to_string(i), "v");
+      hints.push_back(i);
+    }
+    keys.emplace_back("K0", "w");
+    hints.push_back(count);
+    keys.emplace_back("z", "1");
+    hints.push_back(count);
+    return Case{name, keys, hints, true};
+  };
   Keys many = checked;
   std::vector<std::size_t> manyHints = checkedHints;
   for (int i = 16; i < 40; ++i) {
@@ -387,6 +402,11 @@ TEST(StringList, HintsAtTheEndWaitForTheirLookup) {
       after("RepeatOfAWaitingLine", {{"x", "1"}, {"X", "2"}}, {16, 16}, false),
       after("WrongEndAfterABatch", {{"x", "1"}, {"K3", "2"}, {"y", "3"}}, {16, 17, 18}, true),
       {"MoreThanABatch", many, manyHints, false},
+      // A wrong line as the batch's last but one, its last, and the first
+      // of the next.
+      wrongAt("WrongEndAsLine15", 14),
+      wrongAt("WrongEndAsLine16", 15),
+      wrongAt("WrongEndAsLine17", 16),
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
