@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -223,6 +225,40 @@ TEST(ReaderScan, AnsiFileAnswersAsItsCharacterByCharacterTwin) {
         SCOPED_TRACE(std::to_string(number) + " " + testing::PrintToString(file));
         ASSERT_EQ(answer(ansi.get(), ask, 64), answer(twin.get(), ask, 64));
       }
+    }
+  }
+}
+
+// A file's reader hands over a block that may hold more than the file: a
+// lead byte that ends the file is a character alone, even where the byte
+// after it in the block would make a kept pair with it.
+TEST(ReaderScan, LeadByteAtAFilesEndIgnoresTheBlockBeyond) {
+  for (const unsigned number : {932u, 936u, 949u, 950u}) {
+    const codepage::CodePage* page = codepage::Find(number);
+    ASSERT_NE(page, nullptr) << number;
+    int lead = 0x81, trail = 0;
+    while (trail == 0 && lead < 0x100) {
+      for (int t = 0x40; t < 0x100 && trail == 0; ++t)
+        if (codepage::KeepsPair(*page, static_cast<unsigned char>(lead),
+                                static_cast<unsigned char>(t)))
+          trail = t;
+      if (trail == 0) ++lead;
+    }
+    ASSERT_NE(trail, 0) << number;
+    for (const std::string before : {"[s]\nk=",
+                                     "[s]\nk=\x82\xA0"
+                                     "a"}) {
+      const std::string file = before + static_cast<char>(lead);
+      inisections::profile::FileBytes bytes;
+      bytes.data = std::make_unique<char[]>(file.size() + 1);
+      std::memcpy(bytes.data.get(), file.data(), file.size());
+      bytes.data[file.size()] = static_cast<char>(trail);
+      bytes.size = file.size();
+      const auto read = ParseProfile(std::move(bytes), number);
+      const auto alone = ParseProfile(file, number);
+      SCOPED_TRACE(std::to_string(number) + " " + testing::PrintToString(file));
+      for (const Ask& ask : allAsks())
+        ASSERT_EQ(answer(read.get(), ask, 64), answer(alone.get(), ask, 64));
     }
   }
 }
