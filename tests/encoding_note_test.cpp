@@ -42,6 +42,7 @@ TEST(EncodingNote, OnlyValidUtf8BeyondAsciiInADoubleByteCodePage) {
       {"the last character", "\xF4\x8F\xBF\xBF", 932, true},
       {"above U+10FFFF", "\xF4\x90\x80\x80", 932, false},
       {"a lone continuation byte", "a\x80", 932, false},
+      {"a lone continuation byte after a character", "\xC3\x9F\x80", 932, false},
       {"a third byte no continuation", "\xE4\xB8\x41", 932, false},
   };
   for (const auto& row : kRows) {
