@@ -43,6 +43,7 @@ TEST(EncodingNote, OnlyValidUtf8BeyondAsciiInADoubleByteCodePage) {
       {"above U+10FFFF", "\xF4\x90\x80\x80", 932, false},
       {"a lone continuation byte", "a\x80", 932, false},
       {"a lone continuation byte after a character", "\xC3\x9F\x80", 932, false},
+      {"DEL is ASCII", "\x7F\xC3\x9F", 932, true},
       {"a third byte no continuation", "\xE4\xB8\x41", 932, false},
   };
   for (const auto& row : kRows) {
