@@ -21,16 +21,21 @@ void KeyState::AddToAccent(unsigned char weight) {
   accents.back() = static_cast<char>(static_cast<unsigned char>(accents.back()) + weight);
 }
 
-std::string_view KeyState::Finish() {
-  std::size_t end = accents.size();
-  while (end > 0 && static_cast<unsigned char>(accents[end - 1]) <= kPlainAccent) --end;
-  if (end == 0) return key.view();
-  key.push_back(kAccentsMark);
-  for (std::size_t i = 0; i < end; ++i) {
-    const auto weight = static_cast<unsigned char>(accents[i]);
-    key.push_back(static_cast<char>(0x80 | (weight >> 4)));
-    key.push_back(static_cast<char>(0x80 | (weight & 0x0F)));
+char* WriteAccents(char* out, const unsigned char* weights, std::size_t count) {
+  while (count > 0 && weights[count - 1] <= kPlainAccent) --count;
+  if (count == 0) return out;
+  *out++ = kAccentsMark;
+  for (std::size_t i = 0; i < count; ++i) {
+    *out++ = static_cast<char>(0x80 | (weights[i] >> 4));
+    *out++ = static_cast<char>(0x80 | (weights[i] & 0x0F));
   }
+  return out;
+}
+
+std::string_view KeyState::Finish() {
+  const std::string_view weights = accents.view();
+  key.keep(WriteAccents(key.roomAfter(1 + 2 * weights.size()),
+                        reinterpret_cast<const unsigned char*>(weights.data()), weights.size()));
   return key.view();
 }
 
