@@ -47,8 +47,11 @@ struct PlainNames {
         if ((rules->pairs[c][d / 64] >> (d % 64)) & 1) stop(c, d);
     }
     for (int c = 0; c < 0x80; ++c) {
-      char part[3];
-      if (c != smallLetter(c) || rules->writeAccents(part, &rules->accents[c], 1) == part) continue;
+      // A name of that letter alone has accents in its key.
+      char part[4];
+      const auto letter = static_cast<unsigned char>(c);
+      if (c != smallLetter(c) || rules->writeAccents(part, rules->accents, &letter, 1) == part)
+        continue;
       if (accented == kAccentedLetters)
         stopAll(c);
       else
@@ -98,19 +101,6 @@ bool holdsStop(const PlainNames& plain, const unsigned char* s, std::size_t n) {
     hit |= plain.stops[s[i]][next >> 6] >> (next & 63);
   }
   return (hit & 1) != 0;
-}
-
-// Writes at out the part of a plain name's key after its letters: the
-// accents its bytes give their letters, gathered in weights (room for n),
-// as the platform writes them. Answers the end.
-char* writeAccentsOf(const AsciiSortKeys& rules, const unsigned char* s, std::size_t n,
-                     unsigned char* weights, char* out) {
-  std::size_t count = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    weights[count] = rules.accents[s[i]];
-    count += weights[count] != 0;
-  }
-  return rules.writeAccents(out, weights, count);
 }
 
 // The platform's lead bytes, asked once: the code page they are of is the
@@ -174,11 +164,9 @@ bool NameKeys::MakePlain(std::string_view name) {
   std::memcpy(out + i, &folded, 8);
   accentedHits |= plain.accentedHits(folded);
   if (accentedHits != 0) {
-    // The letters, at most 1 + 2n bytes of accents and a zero byte, then
-    // room for the n accents they are written from.
-    char* key = room(4 * n + 2);
-    char* end = writeAccentsOf(*plain.rules, s, n,
-                               reinterpret_cast<unsigned char*>(key + 3 * n + 2), key + n);
+    // The letters, then room for the accents' part and the zero byte.
+    char* key = room(3 * n + 3);
+    char* end = plain.rules->writeAccents(key + n, plain.rules->accents, s, n);
     *end = '\0';
     length_ = static_cast<std::size_t>(end + 1 - key);
     hash_ = NameKeyHash(Key());

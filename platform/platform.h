@@ -26,10 +26,11 @@ struct AsciiSortKeys {
   // among the key's accents; 0 where it gives none. A name's accents, all
   // but those at its end that count for nothing, follow its letters.
   std::uint8_t accents[0x80];
-  // Writes the part of a key that follows its letters from the accents of
-  // its letters, weights[0..count), into out, which has room for 1 + 2 *
-  // count bytes; answers the end.
-  char* (*writeAccents)(char* out, const unsigned char* weights, std::size_t count);
+  // Writes the part of the key of a name of n bytes, each of which has a
+  // fold, that follows its letters, from their accents (accentOf is
+  // accents) into out, which has room for 2 + 2 * n bytes; answers the end.
+  char* (*writeAccents)(char* out, const unsigned char* accentOf, const unsigned char* name,
+                        std::size_t n);
   // Row c, bit d of word d / 64: c then d begin one letter (a pair such as
   // Czech "ch", or the first two bytes of a triple such as Hungarian "dzs").
   // Pairs are as the service spells them: "cH" is no pair where "ch" is.

@@ -112,7 +112,7 @@ const inisections::AsciiSortKeys* inisections::AsciiSortKeyRules() {
     const sortkey::CharacterWeights& weights = characterWeights();
     const sortkey::Accents& accents = weights.PairsAndAccents();
     AsciiSortKeys made{};
-    made.writeAccents = sortkey::WriteAccents;
+    made.writeAccents = sortkey::WriteAccentsOf;
     for (int c = 0; c < 0x80; ++c) {
       const auto byte = static_cast<unsigned char>(c);
       const sortkey::Weights& w = *weights.At(&byte, 1).weights;

@@ -21,20 +21,40 @@ void KeyState::AddToAccent(unsigned char weight) {
   accents.back() = static_cast<char>(static_cast<unsigned char>(accents.back()) + weight);
 }
 
-char* WriteAccents(char* out, const unsigned char* weights, std::size_t count) {
-  while (count > 0 && weights[count - 1] <= kPlainAccent) --count;
-  if (count == 0) return out;
-  *out++ = kAccentsMark;
+namespace {
+
+// The accents' part from count accents, weightAt(i) the i-th's weight, a
+// weight of 0 none where kZeroIsNone. Each is written whether it counts or
+// not, and the end moved past the last that counts at a key's end.
+template <bool kZeroIsNone, class WeightAt>
+char* writeAccents(char* out, std::size_t count, WeightAt weightAt) {
+  *out = kAccentsMark;
+  char* end = out + 1;
+  char* kept = out;
   for (std::size_t i = 0; i < count; ++i) {
-    *out++ = static_cast<char>(0x80 | (weights[i] >> 4));
-    *out++ = static_cast<char>(0x80 | (weights[i] & 0x0F));
+    const unsigned char weight = weightAt(i);
+    end[0] = static_cast<char>(0x80 | (weight >> 4));
+    end[1] = static_cast<char>(0x80 | (weight & 0x0F));
+    end += !kZeroIsNone || weight != 0 ? 2 : 0;
+    kept = weight > kPlainAccent ? end : kept;
   }
-  return out;
+  return kept;
+}
+
+}  // namespace
+
+char* WriteAccents(char* out, const unsigned char* weights, std::size_t count) {
+  return writeAccents<false>(out, count, [weights](std::size_t i) { return weights[i]; });
+}
+
+char* WriteAccentsOf(char* out, const unsigned char* accentOf, const unsigned char* name,
+                     std::size_t n) {
+  return writeAccents<true>(out, n, [accentOf, name](std::size_t i) { return accentOf[name[i]]; });
 }
 
 std::string_view KeyState::Finish() {
   const std::string_view weights = accents.view();
-  key.keep(WriteAccents(key.roomAfter(1 + 2 * weights.size()),
+  key.keep(WriteAccents(key.roomAfter(2 + 2 * weights.size()),
                         reinterpret_cast<const unsigned char*>(weights.data()), weights.size()));
   return key.view();
 }
