@@ -48,7 +48,7 @@ struct PlainNames {
     }
     for (int c = 0; c < 0x80; ++c) {
       // A name of that letter alone has accents in its key.
-      char part[4];
+      char part[3];
       const auto letter = static_cast<unsigned char>(c);
       if (c != smallLetter(c) || rules->writeAccents(part, rules->accents, &letter, 1) == part)
         continue;
@@ -165,7 +165,7 @@ bool NameKeys::MakePlain(std::string_view name) {
   accentedHits |= plain.accentedHits(folded);
   if (accentedHits != 0) {
     // The letters, then room for the accents' part and the zero byte.
-    char* key = room(3 * n + 3);
+    char* key = room(3 * n + 2);
     char* end = plain.rules->writeAccents(key + n, plain.rules->accents, s, n);
     *end = '\0';
     length_ = static_cast<std::size_t>(end + 1 - key);

@@ -28,7 +28,7 @@ struct AsciiSortKeys {
   std::uint8_t accents[0x80];
   // Writes the part of the key of a name of n bytes, each of which has a
   // fold, that follows its letters, from their accents (accentOf is
-  // accents) into out, which has room for 2 + 2 * n bytes; answers the end.
+  // accents) into out, which has room for 1 + 2 * n bytes; answers the end.
   char* (*writeAccents)(char* out, const unsigned char* accentOf, const unsigned char* name,
                         std::size_t n);
   // Row c, bit d of word d / 64: c then d begin one letter (a pair such as

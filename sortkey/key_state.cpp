@@ -54,7 +54,7 @@ char* WriteAccentsOf(char* out, const unsigned char* accentOf, const unsigned ch
 
 std::string_view KeyState::Finish() {
   const std::string_view weights = accents.view();
-  key.keep(WriteAccents(key.roomAfter(2 + 2 * weights.size()),
+  key.keep(WriteAccents(key.roomAfter(1 + 2 * weights.size()),
                         reinterpret_cast<const unsigned char*>(weights.data()), weights.size()));
   return key.view();
 }

@@ -78,7 +78,7 @@ inline char* WriteSpelling(char* out, const char* row, const int* asciiFold) {
 // weights[0..count) of its letters in order: nothing where every accent is
 // kPlainAccent or below, else kAccentsMark and each accent up to the last
 // one above kPlainAccent as two bytes of four bits with the high bit set.
-// out has room for 2 + 2 * count bytes; answers the end.
+// out has room for 1 + 2 * count bytes; answers the end.
 char* WriteAccents(char* out, const unsigned char* weights, std::size_t count);
 // The same for a name of n bytes each of which is one letter, with the
 // accent accentOf gives its byte, 0 where it has none.

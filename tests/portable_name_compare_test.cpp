@@ -432,6 +432,21 @@ std::vector<std::string> WronglyKeyed(const ExpectedPlain& expected,
   return wrong;
 }
 
+// Like the service's sort keys, which end at their first zero byte, every
+// key holds no zero byte but its last: each name of one or two bytes, the
+// accents of marks added up (Vietnamese "p" and "\xEC" weigh 0x10) included.
+TEST(PortableNameComparison, KeysEndAtTheirFirstZeroByte) {
+  std::vector<std::string> wrong;
+  for (int a = 1; a < 0x100 && wrong.size() < kMaxReports; ++a)
+    for (int b = 0; b < 0x100 && wrong.size() < kMaxReports; ++b) {
+      std::string name(1, static_cast<char>(a));
+      if (b != 0) name += static_cast<char>(b);
+      const std::string key = ServiceKey(name);
+      if (key.empty() || key.find('\0') != key.size() - 1) wrong.push_back(HexName(name));
+    }
+  EXPECT_EQ(ReportLines(wrong), "");
+}
+
 // Plain names are folded and hashed in one pass, eight bytes at a time;
 // every other name asks the platform. Both must give the platform's key and
 // the same hash of it, at each length around a word of eight and with the
