@@ -23,30 +23,60 @@ int otherCase(int c) {
 // so in either case: a name that differs from a plain one in case alone is
 // plain too, and so equal to it. Where no byte folds otherwise and no two
 // make a letter, as in most locales, a word's bytes are checked at once;
-// elsewhere each byte and the one after it are looked up too.
+// elsewhere each byte and the one after it are looked up too. A byte whose
+// accent counts even where the plain letters' accents do not (Vietnamese
+// "P" and "R") is found a word at a time among the folded bytes, and a name
+// that holds one has its accents after its letters.
 struct PlainNames {
   PlainNames() {
-    const AsciiSortKeys* rules = AsciiSortKeyRules();
+    rules = AsciiSortKeyRules();
     if (rules == nullptr) return;
-    usable = true;
     const auto stop = [this](int c, int d) {
       for (int a : {c, otherCase(c)})
         for (int b : {d, otherCase(d)}) stops[a][b / 64] |= std::uint64_t{1} << (b % 64);
     };
+    const auto stopAll = [&stop](int c) {
+      for (int d = 0; d < 0x80; ++d) stop(c, d);
+    };
     for (int c = 0; c < 0x80; ++c) {
       // "=" ends a name part, which the word check sees to.
-      if (c != '=' && rules->folds[c] != smallLetter(c))
-        for (int d = 0; d < 0x80; ++d) stop(c, d);
+      if (c != '=' &&
+          (rules->folds[c] != smallLetter(c) || rules->accents[c] != rules->accents[otherCase(c)]))
+        stopAll(c);
       for (int d = 0; d < 0x80; ++d)
         if ((rules->pairs[c][d / 64] >> (d % 64)) & 1) stop(c, d);
     }
+    for (int c = 0; c < 0x80; ++c) {
+      // A name of that letter alone has accents in its key.
+      char part[3];
+      const auto letter = static_cast<unsigned char>(c);
+      if (c != smallLetter(c) || rules->writeAccents(part, rules->accents, &letter, 1) == part)
+        continue;
+      if (accented == kAccentedLetters)
+        stopAll(c);
+      else
+        accentedLetters[accented++] = static_cast<char>(c);
+    }
     for (const auto& row : stops) bytewise = bytewise || row[0] != 0 || row[1] != 0;
   }
-  bool usable = false;
+  // Nonzero when the folded word holds a letter whose accent counts.
+  std::uint64_t accentedHits(std::uint64_t folded) const {
+    std::uint64_t hits = 0;
+    for (int k = 0; k < accented; ++k) hits |= words::ByteHits(folded, accentedLetters[k]);
+    return hits;
+  }
+  // Null where the platform's keys are not folded bytes.
+  const AsciiSortKeys* rules = nullptr;
   bool bytewise = false;
   // Row c, bit d of word d / 64: a name where d follows c is not plain;
-  // every bit of a byte that folds to another byte than its small letter.
+  // every bit of a byte that folds to another byte than its small letter,
+  // or has another accent than in its other case.
   std::uint64_t stops[0x80][2] = {};
+  // The small letters whose accent counts, each looked for in every word;
+  // past as many as a word is searched for, a locale's other ones stop.
+  static constexpr int kAccentedLetters = 4;
+  int accented = 0;
+  char accentedLetters[kAccentedLetters] = {};
 };
 
 const PlainNames& plainNames() {
@@ -109,12 +139,13 @@ char* NameKeys::room(std::size_t bytes) {
 
 bool NameKeys::MakePlain(std::string_view name) {
   const PlainNames& plain = plainNames();
-  if (!plain.usable || name.empty()) return false;
+  if (plain.rules == nullptr || name.empty()) return false;
   const std::size_t n = name.size();
   // The key is the folded name and a zero byte: n + 1 bytes, written here a
   // word at a time, the last one zero-padded.
   char* out = room(n + 8);
   std::uint64_t h = words::HashStart(n);
+  std::uint64_t accentedHits = 0;
   std::size_t i = 0;
   for (; i + 8 <= n; i += 8) {
     const std::uint64_t word = words::Load(name.data() + i);
@@ -122,14 +153,25 @@ bool NameKeys::MakePlain(std::string_view name) {
     const std::uint64_t folded = words::FoldCapitals(word);
     std::memcpy(out + i, &folded, 8);
     h = words::Mix(h, folded);
+    accentedHits |= plain.accentedHits(folded);
   }
   const std::uint64_t word = words::LoadTail(name.data() + i, n - i);
   // The padding's zero bytes are neither high nor "=".
   if (unplainBytes(word) != 0) return false;
-  if (plain.bytewise && holdsStop(plain, reinterpret_cast<const unsigned char*>(name.data()), n))
-    return false;
+  const auto* s = reinterpret_cast<const unsigned char*>(name.data());
+  if (plain.bytewise && holdsStop(plain, s, n)) return false;
   const std::uint64_t folded = words::FoldCapitals(word);
   std::memcpy(out + i, &folded, 8);
+  accentedHits |= plain.accentedHits(folded);
+  if (accentedHits != 0) {
+    // The letters, then room for the accents' part and the zero byte.
+    char* key = room(3 * n + 2);
+    char* end = plain.rules->writeAccents(key + n, plain.rules->accents, s, n);
+    *end = '\0';
+    length_ = static_cast<std::size_t>(end + 1 - key);
+    hash_ = NameKeyHash(Key());
+    return true;
+  }
   if (i < n) h = words::Mix(h, folded);
   length_ = n + 1;
   hash_ = words::HashFinish(h);

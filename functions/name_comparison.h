@@ -25,11 +25,12 @@ std::uint32_t NameKeyHash(std::string_view key);
 // is folded and hashed a word at a time, without asking the platform;
 // every other name asks it. A name is plain where the platform's keys are
 // folded bytes (not on Windows), it has no byte above 0x7F and no "=", each
-// of its bytes folds to its small letter alone (not Vietnamese "P", which
-// has an accent), and no two of them make one letter in any case (Czech
-// "ch", and so "cH" too, which is two letters): its key is then its bytes
-// with the ASCII capitals made small, and a zero byte. A name equal to a
-// plain one up to ASCII case is plain and equal to it.
+// of its bytes folds to its small letter with one accent or none, alike in
+// both cases, and no two of them make one letter in any case (Czech "ch",
+// and so "cH" too, which is two letters): its key is then its bytes with
+// the ASCII capitals made small, the platform's part for their accents
+// where one of them counts (Vietnamese "P" and "R"), and a zero byte. A
+// name equal to a plain one up to ASCII case is plain and equal to it.
 class NameKeys {
  public:
   // True, with the key made, when name is plain and not empty; false, and

@@ -19,8 +19,18 @@ namespace inisections {
 // What AsciiSortKeyRules answers where sort keys are folded bytes.
 struct AsciiSortKeys {
   // Row c: the byte that ASCII byte c stands for in a key, where no pair
-  // takes it; -1 where it stands for more, such as an accent of its own.
+  // takes it; -1 where it stands for more than one letter and its accent
+  // (nothing, two letters, a mark that adds to the accent before it).
   std::int16_t folds[0x80];
+  // Row c: the accent that byte c, where it has a fold, gives its letter
+  // among the key's accents; 0 where it gives none. A name's accents, all
+  // but those at its end that count for nothing, follow its letters.
+  std::uint8_t accents[0x80];
+  // Writes the part of the key of a name of n bytes, each of which has a
+  // fold, that follows its letters, from their accents (accentOf is
+  // accents) into out, which has room for 1 + 2 * n bytes; answers the end.
+  char* (*writeAccents)(char* out, const unsigned char* accentOf, const unsigned char* name,
+                        std::size_t n);
   // Row c, bit d of word d / 64: c then d begin one letter (a pair such as
   // Czech "ch", or the first two bytes of a triple such as Hungarian "dzs").
   // Pairs are as the service spells them: "cH" is no pair where "ch" is.
@@ -103,7 +113,8 @@ DWORD GetPrivateProfileStringA(const char* section, const char* key, const char*
 namespace inisections {
 // How the case-ignoring sort key that LCMapStringA makes treats ASCII bytes:
 // the key of a name of ASCII bytes, no two of which begin a letter by pairs,
-// and each of which has a fold, is their folds' bytes and a zero byte.
+// and each of which has a fold, is their folds' bytes, what writeAccents
+// makes of their accents, and a zero byte.
 const AsciiSortKeys* AsciiSortKeyRules();
 
 // The ANSI code page that Wine gives a process under the Linux locale of

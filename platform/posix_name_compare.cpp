@@ -103,21 +103,31 @@ BOOL IsDBCSLeadByte(BYTE c) {
 
 }  // extern "C"
 
-// A byte whose accents are 2 and below, and no mark's, adds nothing that
-// is left in the key (Vietnamese "P" and "R" weigh 4). Pairs whose bytes are
-// all ASCII are the only ones a name of ASCII bytes can hold.
+// Each ASCII byte as the engine weighs it alone: a plain name holds only
+// bytes that are one letter, their fold, with one accent or none
+// (Vietnamese "P" and "R" carry 4, above the plain accent). Pairs whose
+// bytes are all ASCII are the only ones a name of ASCII bytes can hold.
 const inisections::AsciiSortKeys* inisections::AsciiSortKeyRules() {
   static const AsciiSortKeys rules = [] {
     const sortkey::CharacterWeights& weights = characterWeights();
     const sortkey::Accents& accents = weights.PairsAndAccents();
     AsciiSortKeys made{};
+    made.writeAccents = sortkey::WriteAccentsOf;
     for (int c = 0; c < 0x80; ++c) {
-      made.folds[c] = static_cast<std::int16_t>(weights.AsciiFolds()[c]);
-      if (accents.bytes == nullptr) continue;
-      const sortkey::ByteAccents& own = accents.bytes[c];
-      bool kept = own.mark;
-      for (int k = 0; k < own.count; ++k) kept = kept || own.weights[k] > sortkey::kPlainAccent;
-      if (kept) made.folds[c] = -1;
+      const auto byte = static_cast<unsigned char>(c);
+      const sortkey::Weights& w = *weights.At(&byte, 1).weights;
+      const int fold = weights.AsciiFolds()[c];
+      const bool letter =
+          (w.kind == sortkey::Weights::kLetter || w.kind == sortkey::Weights::kPairStart) &&
+          !w.mark && w.letterCount == 1 && fold >= 0 && w.letters[0] == static_cast<char>(fold);
+      // An accent of 0 would read as none.
+      const bool accent = w.accentCount == 1 && w.accents[0] != 0;
+      if (letter && (w.accentCount == 0 || accent)) {
+        made.folds[c] = static_cast<std::int16_t>(fold);
+        made.accents[c] = accent ? w.accents[0] : 0;
+      } else {
+        made.folds[c] = -1;
+      }
     }
     for (const sortkey::AccentPair* p = accents.pairs; p != accents.pairsEnd; ++p) {
       if (p->bytes[0] >= 0x80 || p->bytes[1] >= 0x80) continue;

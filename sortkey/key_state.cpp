@@ -21,16 +21,41 @@ void KeyState::AddToAccent(unsigned char weight) {
   accents.back() = static_cast<char>(static_cast<unsigned char>(accents.back()) + weight);
 }
 
-std::string_view KeyState::Finish() {
-  std::size_t end = accents.size();
-  while (end > 0 && static_cast<unsigned char>(accents[end - 1]) <= kPlainAccent) --end;
-  if (end == 0) return key.view();
-  key.push_back(kAccentsMark);
-  for (std::size_t i = 0; i < end; ++i) {
-    const auto weight = static_cast<unsigned char>(accents[i]);
-    key.push_back(static_cast<char>(0x80 | (weight >> 4)));
-    key.push_back(static_cast<char>(0x80 | (weight & 0x0F)));
+namespace {
+
+// The accents' part from count accents, weightAt(i) the i-th's weight, a
+// weight of 0 none where kZeroIsNone. Each is written whether it counts or
+// not, and the end moved past the last that counts at a key's end.
+template <bool kZeroIsNone, class WeightAt>
+char* writeAccents(char* out, std::size_t count, WeightAt weightAt) {
+  *out = kAccentsMark;
+  char* end = out + 1;
+  char* kept = out;
+  for (std::size_t i = 0; i < count; ++i) {
+    const unsigned char weight = weightAt(i);
+    end[0] = static_cast<char>(0x80 | (weight >> 4));
+    end[1] = static_cast<char>(0x80 | (weight & 0x0F));
+    end += !kZeroIsNone || weight != 0 ? 2 : 0;
+    kept = weight > kPlainAccent ? end : kept;
   }
+  return kept;
+}
+
+}  // namespace
+
+char* WriteAccents(char* out, const unsigned char* weights, std::size_t count) {
+  return writeAccents<false>(out, count, [weights](std::size_t i) { return weights[i]; });
+}
+
+char* WriteAccentsOf(char* out, const unsigned char* accentOf, const unsigned char* name,
+                     std::size_t n) {
+  return writeAccents<true>(out, n, [accentOf, name](std::size_t i) { return accentOf[name[i]]; });
+}
+
+std::string_view KeyState::Finish() {
+  const std::string_view weights = accents.view();
+  key.keep(WriteAccents(key.roomAfter(1 + 2 * weights.size()),
+                        reinterpret_cast<const unsigned char*>(weights.data()), weights.size()));
   return key.view();
 }
 

@@ -74,6 +74,17 @@ inline char* WriteSpelling(char* out, const char* row, const int* asciiFold) {
   return out;
 }
 
+// Writes the part of a key that follows its letters, from the accents
+// weights[0..count) of its letters in order: nothing where every accent is
+// kPlainAccent or below, else kAccentsMark and each accent up to the last
+// one above kPlainAccent as two bytes of four bits with the high bit set.
+// out has room for 1 + 2 * count bytes; answers the end.
+char* WriteAccents(char* out, const unsigned char* weights, std::size_t count);
+// The same for a name of n bytes each of which is one letter, with the
+// accent accentOf gives its byte, 0 where it has none.
+char* WriteAccentsOf(char* out, const unsigned char* accentOf, const unsigned char* name,
+                     std::size_t n);
+
 // Bytes with room on the stack for most names' keys; a longer key moves to
 // the heap. A state lives for one call, so it pins nothing in the process
 // (a thread's own buffer would keep the library from unloading).
@@ -103,6 +114,12 @@ class KeyBytes {
     size_ += count;
   }
   std::string_view view() const { return {data_, size_}; }
+  // Room for count bytes after the end, which keep(end) then adds up to end.
+  char* roomAfter(std::size_t count) {
+    if (capacity_ - size_ < count) grow(size_ + count);
+    return data_ + size_;
+  }
+  void keep(const char* end) { size_ = static_cast<std::size_t>(end - data_); }
 
  private:
   void grow(std::size_t needed);

@@ -63,6 +63,15 @@ constexpr Row kRows[] = {
     // "P" and "R" have an accent of their own, and "ph" is one letter.
     {"VietnamesePhAndAccentedR", "vi-VN", "pho=1\r\nPHO=2\r\npHo=3\r\nrau=4\r\nRAU=5\r\n",
      "PHO=1|pHo=1|RAU=4"},
+    // The accented letters at the end of the first word of eight bytes, the
+    // start of the second, and beside a pair.
+    {"VietnameseAccentedLettersAcrossAWord", "vi-VN",
+     "abcdefgpr=1\r\nABCDEFGPR=2\r\nabcdefgPr=3\r\nkeyvalueP=4\r\nKEYVALUEp=5\r\n",
+     "abcdefgPr=1|KEYVALUEp=4"},
+    {"VietnameseAccentedRBesidePh", "vi-VN", "Rph=1\r\nRPH=2\r\nrpH=3\r\n", "RPH=1|rpH=1"},
+    // "\xC6" weighs as "AE" with plain accents, so "P\xC6" meets "Pae".
+    {"VietnameseAccentedPMeetsALigature", "vi-VN",
+     "Pae=1\r\nP\xC6=2\r\nabcdefgRae=3\r\nabcdefgr\xE6=4\r\n", "P\xC6=2|abcdefgr\xE6=4"},
 };
 
 // Wine gives vi-VN ",", every other locale here ";".

@@ -353,7 +353,8 @@ std::string ServiceKey(const std::string& name) {
 
 // The platform's rules for ASCII bytes, spelled as the configurations
 // expect them: the pairs of bytes that begin one letter, and the bytes that
-// stand for more in a key than their small letter.
+// stand for more in a key than their small letter with the accent most
+// letters carry (2 in the tables of the service's weights).
 std::string RulePairs(const inisections::AsciiSortKeys& rules) {
   std::string pairs;
   for (int c = 0; c < 0x80; ++c)
@@ -370,14 +371,15 @@ std::string RuleOwnAccents(const inisections::AsciiSortKeys& rules) {
   std::string bytes;
   for (int c = 0; c < 0x80; ++c) {
     const int lower = c >= 'A' && c <= 'Z' ? c + 32 : c;
-    if (rules.folds[c] != lower) bytes += static_cast<char>(c);
+    if (rules.folds[c] != lower || rules.accents[c] > 2) bytes += static_cast<char>(c);
   }
   return bytes;
 }
 
 // What a configuration expects of a name of ASCII bytes: plain exactly when
-// it has no "=", none of the bytes of INISECTIONS_EXPECT_ASCII_ACCENTS and
-// none of the pairs of INISECTIONS_EXPECT_ASCII_PAIRS, in any letter case.
+// it has no "=" and none of the pairs of INISECTIONS_EXPECT_ASCII_PAIRS, in
+// any letter case. The bytes of INISECTIONS_EXPECT_ASCII_ACCENTS, whose
+// accent counts in a key, leave a name plain.
 struct ExpectedPlain {
   ExpectedPlain() {
     const char* p = std::getenv("INISECTIONS_EXPECT_ASCII_PAIRS");
@@ -397,9 +399,7 @@ struct ExpectedPlain {
   bool Plain(const std::string& name) const {
     if (name.empty() || name.find('=') != std::string::npos) return false;
     for (char c : name)
-      if (static_cast<unsigned char>(c) >= 0x80 ||
-          Small(accents).find(Small({c})) != std::string::npos)
-        return false;
+      if (static_cast<unsigned char>(c) >= 0x80) return false;
     for (const std::string& pair : pairList)
       if (Small(name).find(Small(pair)) != std::string::npos) return false;
     return true;
@@ -408,6 +408,44 @@ struct ExpectedPlain {
   std::string pairs, accents;
   std::vector<std::string> pairList;
 };
+
+// The names of a list that MakePlain takes or leaves against what the
+// configuration expects, or whose key from MakePlain or Make, or its hash,
+// is not the service's.
+std::vector<std::string> WronglyKeyed(const ExpectedPlain& expected,
+                                      const std::vector<std::string>& names) {
+  inisections::NameKeys keys;
+  std::vector<std::string> wrong;
+  for (const std::string& name : names) {
+    const std::string service = ServiceKey(name);
+    const std::uint32_t hash = inisections::NameKeyHash(service);
+    const bool plain = keys.MakePlain(name);
+    if (plain != expected.Plain(name))
+      wrong.push_back(HexName(name) + (plain ? " plain" : " not plain"));
+    else if (plain && (keys.Key() != service || keys.Hash() != hash))
+      wrong.push_back(HexName(name) + " plain, another key or hash");
+    keys.Make(name);
+    if (keys.Key() != service || keys.Hash() != hash)
+      wrong.push_back(HexName(name) + " made another key or hash");
+    if (wrong.size() >= kMaxReports) break;
+  }
+  return wrong;
+}
+
+// Like the service's sort keys, which end at their first zero byte, every
+// key holds no zero byte but its last: each name of one or two bytes, the
+// accents of marks added up (Vietnamese "p" and "\xEC" weigh 0x10) included.
+TEST(PortableNameComparison, KeysEndAtTheirFirstZeroByte) {
+  std::vector<std::string> wrong;
+  for (int a = 1; a < 0x100 && wrong.size() < kMaxReports; ++a)
+    for (int b = 0; b < 0x100 && wrong.size() < kMaxReports; ++b) {
+      std::string name(1, static_cast<char>(a));
+      if (b != 0) name += static_cast<char>(b);
+      const std::string key = ServiceKey(name);
+      if (key.empty() || key.find('\0') != key.size() - 1) wrong.push_back(HexName(name));
+    }
+  EXPECT_EQ(ReportLines(wrong), "");
+}
 
 // Plain names are folded and hashed in one pass, eight bytes at a time;
 // every other name asks the platform. Both must give the platform's key and
@@ -449,10 +487,10 @@ TEST(PortableNameComparison, PlainNamesTakeTheTableWithTheServiceKey) {
 // Every name of ASCII bytes up to two bytes long, of letters, digits and
 // "=" up to three, and each two letters inside a longer name at every place
 // around a word: plain exactly when the configuration expects it, with the
-// key the general way makes. A pair's letters in another case ("cH" where
-// "ch" is one letter) leave the plain way too, or "cH" and "CH" would be
-// equal plain names.
-TEST(PortableNameComparison, PlainWhereNoPairOrAccentAndKeyedAsTheService) {
+// key the general way makes and its hash. A pair's letters in another case
+// ("cH" where "ch" is one letter) leave the plain way too, or "cH" and "CH"
+// would be equal plain names.
+TEST(PortableNameComparison, PlainWhereNoPairAndKeyedAsTheService) {
   const ExpectedPlain expected;
   ASSERT_TRUE(expected.set) << "INISECTIONS_EXPECT_ASCII_PAIRS or _ACCENTS is not set";
   std::vector<std::string> names;
@@ -471,16 +509,77 @@ TEST(PortableNameComparison, PlainWhereNoPairOrAccentAndKeyedAsTheService) {
     for (char b : letters)
       for (std::size_t at = 0; at + 2 <= 18; ++at)
         names.push_back(filler.substr(0, at) + a + b + filler.substr(at, 18 - at));
-  inisections::NameKeys keys;
-  std::vector<std::string> wrong;
-  for (const std::string& name : names) {
-    const bool plain = keys.MakePlain(name);
-    const std::string key(keys.Key());
-    if (plain != expected.Plain(name) || (plain && key != ServiceKey(name)))
-      wrong.push_back(HexName(name) + (plain ? " plain" : " not plain"));
-    if (wrong.size() >= kMaxReports) break;
+  EXPECT_EQ(ReportLines(WronglyKeyed(expected, names)), "");
+}
+
+// The letters whose accent counts in a key (Vietnamese "P" and "R"; where
+// no letter's does, the same names have no accents in their keys) at every
+// place of names around one, two and three words, in both cases, among
+// bytes with the plain accent, with none ("-") and with another such
+// letter; and, among the first, beside each pair of the locale's and a few
+// of others', which leave a name plain only where they are no pair.
+TEST(PortableNameComparison, LettersWhoseAccentCountsAtEveryPlace) {
+  const ExpectedPlain expected;
+  ASSERT_TRUE(expected.set) << "INISECTIONS_EXPECT_ASCII_PAIRS or _ACCENTS is not set";
+  std::string accented = "PRpr";
+  for (char c : expected.accents)
+    if (accented.find(c) == std::string::npos) accented += c;
+  std::vector<std::string> pairs = {"ph", "PH", "tr", "Tr", "ch"};
+  pairs.insert(pairs.end(), expected.pairList.begin(), expected.pairList.end());
+  const std::string fillers[] = {
+      "0123456789abcdefgijklmnosuvwxyz", "-------------------------------",
+      "a-b'c-d'e-f'g-i'j-k'l-m'n-o's-u'", "RPrpRPrpRPrpRPrpRPrpRPrpRPrpRP"};
+  std::vector<std::string> names;
+  for (const std::size_t length : {1, 2, 3, 7, 8, 9, 15, 16, 17, 23, 24, 25}) {
+    for (const std::string& filler : fillers) {
+      for (std::size_t at = 0; at < length; ++at) {
+        for (char c : accented) {
+          std::string name = filler.substr(0, length);
+          name[at] = c;
+          names.push_back(name);
+          // A second one at the end, in the other case.
+          name.back() = static_cast<char>(c ^ 0x20);
+          names.push_back(name);
+          if (&filler != &fillers[0]) continue;
+          for (const std::string& pair : pairs) {
+            names.push_back(filler.substr(0, at) + c + pair + filler.substr(at, length - at));
+            names.push_back(filler.substr(0, at) + pair + c + filler.substr(at, length - at));
+          }
+        }
+      }
+    }
   }
-  EXPECT_EQ(ReportLines(wrong), "");
+  EXPECT_EQ(ReportLines(WronglyKeyed(expected, names)), "");
+}
+
+// A plain name whose key has accents meets a name the platform is asked
+// about, where the service weighs a byte above 0x7F as two ASCII letters:
+// their keys, made two ways, and their hashes are one.
+TEST(PortableNameComparison, PlainKeyWithAccentsMeetsTheServiceKey) {
+  if (GetACP() != 1258) GTEST_SKIP() << "rows written for code page 1258";
+  const struct {
+    const char* name;
+    const char* plain;
+    const char* other;
+  } kCases[] = {
+      {"LigatureAeAfterP", "Pae", "P\xC6"},
+      {"SharpSAfterP", "pass", "pa\xDF"},
+      {"LigatureOeBeforeR", "oer", "\x9Cr"},
+      {"AcrossAWord", "abcdefgPae", "ABCDEFGp\xE6"},
+      {"AfterTwoWords", "abcdefghijklmnoRae", "ABCDEFGHIJKLMNOr\xC6"},
+  };
+  inisections::NameKeys keys;
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(keys.MakePlain(c.plain));
+    const std::string plainKey(keys.Key());
+    const std::uint32_t plainHash = keys.Hash();
+    ASSERT_FALSE(keys.MakePlain(c.other));
+    keys.Make(c.other);
+    EXPECT_EQ(plainKey, std::string(keys.Key()));
+    EXPECT_EQ(plainHash, keys.Hash());
+    EXPECT_NE(plainKey.find('\xFD'), std::string::npos) << "no accents in the key";
+  }
 }
 
 // Two names of ASCII bytes without "=" share the service's key only where
