@@ -107,9 +107,22 @@ char* NameKeys::room(std::size_t bytes) {
   return &buffer_[0];
 }
 
-bool NameKeys::MakePlain(std::string_view name) {
+bool NameKeys::IsPlain(std::string_view name) {
   const PlainNames& plain = plainNames();
   if (!plain.usable || name.empty()) return false;
+  const std::size_t n = name.size();
+  std::uint64_t unplain = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) unplain |= unplainBytes(words::Load(name.data() + i));
+  // The padding's zero bytes are neither high nor "=".
+  unplain |= unplainBytes(words::LoadTail(name.data() + i, n - i));
+  return unplain == 0 &&
+         !(plain.bytewise &&
+           holdsStop(plain, reinterpret_cast<const unsigned char*>(name.data()), n));
+}
+
+bool NameKeys::MakePlain(std::string_view name) {
+  if (!IsPlain(name)) return false;
   const std::size_t n = name.size();
   // The key is the folded name and a zero byte: n + 1 bytes, written here a
   // word at a time, the last one zero-padded.
@@ -117,18 +130,11 @@ bool NameKeys::MakePlain(std::string_view name) {
   std::uint64_t h = words::HashStart(n);
   std::size_t i = 0;
   for (; i + 8 <= n; i += 8) {
-    const std::uint64_t word = words::Load(name.data() + i);
-    if (unplainBytes(word) != 0) return false;
-    const std::uint64_t folded = words::FoldCapitals(word);
+    const std::uint64_t folded = words::FoldCapitals(words::Load(name.data() + i));
     std::memcpy(out + i, &folded, 8);
     h = words::Mix(h, folded);
   }
-  const std::uint64_t word = words::LoadTail(name.data() + i, n - i);
-  // The padding's zero bytes are neither high nor "=".
-  if (unplainBytes(word) != 0) return false;
-  if (plain.bytewise && holdsStop(plain, reinterpret_cast<const unsigned char*>(name.data()), n))
-    return false;
-  const std::uint64_t folded = words::FoldCapitals(word);
+  const std::uint64_t folded = words::FoldCapitals(words::LoadTail(name.data() + i, n - i));
   std::memcpy(out + i, &folded, 8);
   if (i < n) h = words::Mix(h, folded);
   length_ = n + 1;

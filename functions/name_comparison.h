@@ -35,6 +35,8 @@ class NameKeys {
   // True, with the key made, when name is plain and not empty; false, and
   // nothing made, otherwise.
   bool MakePlain(std::string_view name);
+  // Whether MakePlain takes name, without making its key.
+  static bool IsPlain(std::string_view name);
   // Makes the key of any name.
   void Make(std::string_view name);
 
