@@ -614,8 +614,14 @@ class ParsedProfile::OnePass {
       first_ = firsts_.Insert(
           hash_, number,
           [&](std::uint32_t other) {
-            const Span o = keyAt(firstBegins_[other]).name;
-            return o.length == name.length && rules::sameName(t.at(o), t.at(name), name.length);
+            // The key whose name matches is the repeat's entry: entryOf
+            // takes it as read here.
+            const Key first = keyAt(firstBegins_[other]);
+            const Span o = first.name;
+            if (o.length != name.length || !rules::sameName(t.at(o), t.at(name), name.length))
+              return false;
+            entry_ = first;
+            return true;
           },
           [&](std::uint32_t other) {
             const Span o = keyAt(firstBegins_[other]).name;
@@ -644,7 +650,6 @@ class ParsedProfile::OnePass {
     if (before == unvisited_.end() || *before != first_) {
       repeatOf = first_ - static_cast<std::uint32_t>(before - unvisited_.begin());
     }
-    entry_ = keyAt(firstBegins_[first_]);
     return &entry_;
   }
 
