@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace inisections::profile {
@@ -20,6 +21,12 @@ class PairVisitor {
   // firstOfName: no key before this one in the section has its name up to
   // the case of ASCII letters. False where that is not known.
   virtual void Visit(std::string_view name, std::string_view value, bool firstOfName) = 0;
+  // A first of its name, with the hash words::Hash<true> gives the name
+  // (its bytes with the ASCII capitals made small): the source made it to
+  // tell first names from repeats, and the merge keys a plain name by it.
+  virtual void VisitFirst(std::string_view name, std::string_view value, std::uint32_t) {
+    Visit(name, value, true);
+  }
   // A listed key whose name an earlier key of the section has, up to the
   // case of ASCII letters: the first of those was visited as the number-th
   // first of its name (counted from 0). Its value is that key's too.

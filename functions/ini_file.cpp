@@ -1,7 +1,9 @@
 #include "functions/ini_file.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "functions/request_limits.h"
@@ -111,13 +113,15 @@ void TIniFile::ReadSectionValues(const std::string& section, TStringList& target
     // The source already answers a listed name too long to look up with an
     // empty value, as a value request would.
     void Visit(std::string_view name, std::string_view value, bool firstOfName) override {
-      if (!firstOfName) {
+      if (firstOfName) {
+        setFirst(name, value, std::nullopt);
+      } else {
         list.SetValue(name, value, TStringList::TBytes::Lasting);
-        return;
       }
-      list.SetValue(name, value, TStringList::TBytes::Lasting, end());
-      if (value.empty()) lineless.push_back(firsts);
-      ++firsts;
+    }
+    void VisitFirst(std::string_view name, std::string_view value,
+                    std::uint32_t foldedHash) override {
+      setFirst(name, value, foldedHash);
     }
     void VisitRepeat(std::string_view name, std::string_view value, std::size_t number) override {
       const auto skipped = static_cast<std::size_t>(
@@ -126,6 +130,12 @@ void TIniFile::ReadSectionValues(const std::string& section, TStringList& target
       const bool hasLine = !(skipped < lineless.size() && lineless[skipped] == number);
       list.SetValue(name, value, TStringList::TBytes::Lasting,
                     hasLine ? before + number - skipped : end());
+    }
+    void setFirst(std::string_view name, std::string_view value,
+                  std::optional<std::uint32_t> foldedHash) {
+      list.SetValue(name, value, TStringList::TBytes::Lasting, end(), foldedHash);
+      if (value.empty()) lineless.push_back(firsts);
+      ++firsts;
     }
     // Where the next first name's line goes.
     std::size_t end() const { return before + firsts - lineless.size(); }

@@ -103,6 +103,20 @@ bool holdsStop(const PlainNames& plain, const unsigned char* s, std::size_t n) {
   return (hit & 1) != 0;
 }
 
+// Whether a name of n > 0 bytes is plain: ASCII, no "=", no byte that
+// folds to another byte than its small letter and no pair.
+bool plainBytes(const PlainNames& plain, std::string_view name) {
+  const std::size_t n = name.size();
+  std::uint64_t unplain = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) unplain |= unplainBytes(words::Load(name.data() + i));
+  // The padding's zero bytes are neither high nor "=".
+  unplain |= unplainBytes(words::LoadTail(name.data() + i, n - i));
+  return unplain == 0 &&
+         !(plain.bytewise &&
+           holdsStop(plain, reinterpret_cast<const unsigned char*>(name.data()), n));
+}
+
 // The platform's lead bytes, asked once: the code page they are of is the
 // process's and does not change while it runs.
 struct LeadBytes {
@@ -137,9 +151,22 @@ char* NameKeys::room(std::size_t bytes) {
   return &buffer_[0];
 }
 
+bool NameKeys::KeyIsFolded(std::string_view name) {
+  const PlainNames& plain = plainNames();
+  if (plain.rules == nullptr || name.empty() || !plainBytes(plain, name)) return false;
+  if (plain.accented == 0) return true;
+  const std::size_t n = name.size();
+  std::uint64_t accentedHits = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8)
+    accentedHits |= plain.accentedHits(words::FoldCapitals(words::Load(name.data() + i)));
+  accentedHits |= plain.accentedHits(words::FoldCapitals(words::LoadTail(name.data() + i, n - i)));
+  return accentedHits == 0;
+}
+
 bool NameKeys::MakePlain(std::string_view name) {
   const PlainNames& plain = plainNames();
-  if (plain.rules == nullptr || name.empty()) return false;
+  if (plain.rules == nullptr || name.empty() || !plainBytes(plain, name)) return false;
   const std::size_t n = name.size();
   // The key is the folded name and a zero byte: n + 1 bytes, written here a
   // word at a time, the last one zero-padded.
@@ -148,24 +175,18 @@ bool NameKeys::MakePlain(std::string_view name) {
   std::uint64_t accentedHits = 0;
   std::size_t i = 0;
   for (; i + 8 <= n; i += 8) {
-    const std::uint64_t word = words::Load(name.data() + i);
-    if (unplainBytes(word) != 0) return false;
-    const std::uint64_t folded = words::FoldCapitals(word);
+    const std::uint64_t folded = words::FoldCapitals(words::Load(name.data() + i));
     std::memcpy(out + i, &folded, 8);
     h = words::Mix(h, folded);
     accentedHits |= plain.accentedHits(folded);
   }
-  const std::uint64_t word = words::LoadTail(name.data() + i, n - i);
-  // The padding's zero bytes are neither high nor "=".
-  if (unplainBytes(word) != 0) return false;
-  const auto* s = reinterpret_cast<const unsigned char*>(name.data());
-  if (plain.bytewise && holdsStop(plain, s, n)) return false;
-  const std::uint64_t folded = words::FoldCapitals(word);
+  const std::uint64_t folded = words::FoldCapitals(words::LoadTail(name.data() + i, n - i));
   std::memcpy(out + i, &folded, 8);
   accentedHits |= plain.accentedHits(folded);
   if (accentedHits != 0) {
     // The letters, then room for the accents' part and the zero byte.
     char* key = room(3 * n + 2);
+    const auto* s = reinterpret_cast<const unsigned char*>(name.data());
     char* end = plain.rules->writeAccents(key + n, plain.rules->accents, s, n);
     *end = '\0';
     length_ = static_cast<std::size_t>(end + 1 - key);

@@ -36,6 +36,10 @@ class NameKeys {
   // True, with the key made, when name is plain and not empty; false, and
   // nothing made, otherwise.
   bool MakePlain(std::string_view name);
+  // Whether name is plain and no letter of it has an accent that counts:
+  // its key is then its bytes with the ASCII capitals made small and a
+  // zero byte, whose hash is words::Hash<true> of the name. Nothing made.
+  static bool KeyIsFolded(std::string_view name);
   // Makes the key of any name.
   void Make(std::string_view name);
 

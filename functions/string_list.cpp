@@ -120,17 +120,18 @@ const std::vector<std::string_view>& TStringList::Lines() {
 // no line in the batch: the recursion is one level deep.
 // NOLINTNEXTLINE(misc-no-recursion)
 void TStringList::SetValue(std::string_view name, std::string_view value, TBytes bytes,
-                           std::size_t hint) {
+                           std::size_t hint, std::optional<std::uint32_t> foldedHash) {
   buildIndex();
+  const bool atEnd = !value.empty() && hint == lines_.size();
+  if (atEnd && foldedHash && inisections::NameKeys::KeyIsFolded(name)) {
+    appendPending(name, value, bytes, *foldedHash);
+    return;
+  }
   // A name part never holds "=", so a name that does matches no line. A
   // plain name (ASCII, no "=") is its own name part and needs no scan.
   bool plain = keys_.MakePlain(name);
-  if (plain && !value.empty() && hint == lines_.size()) {
-    lines_.push_back(newLine(name, value, bytes));
-    index_.Prefetch(keys_.Hash());
-    pendingHashes_[pending_] = keys_.Hash();
-    pendingNames_[pending_] = name.size();
-    if (++pending_ == kPendingLines) checkPending();
+  if (plain && atEnd) {
+    appendPending(name, value, bytes, keys_.Hash());
     return;
   }
   // A line that the hint names and the comparison confirms, where none of
@@ -194,6 +195,16 @@ void TStringList::SetValue(std::string_view name, std::string_view value, TBytes
   } else {
     indexLine(lines_.size() - 1);
   }
+}
+
+// NOLINTNEXTLINE(misc-no-recursion): see SetValue.
+void TStringList::appendPending(std::string_view name, std::string_view value, TBytes bytes,
+                                std::uint32_t hash) {
+  lines_.push_back(newLine(name, value, bytes));
+  index_.Prefetch(hash);
+  pendingHashes_[pending_] = hash;
+  pendingNames_[pending_] = name.size();
+  if (++pending_ == kPendingLines) checkPending();
 }
 
 // NOLINTNEXTLINE(misc-no-recursion): see SetValue.

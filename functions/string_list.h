@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,8 +56,14 @@ class TStringList {
   // batch first. A batch that meets an equal line is set again line by
   // line. After a failure (std::bad_alloc) the list is only fit to be
   // dropped.
+  //
+  // foldedHash: where the caller has it, words::Hash<true> of name. Where
+  // the name's key is its folded bytes (NameKeys::KeyIsFolded), that is its
+  // key's hash, so such a name appended under a hint at the end is then not
+  // folded or hashed again; its key is made only where a line's hash meets
+  // it.
   void SetValue(std::string_view name, std::string_view value, TBytes bytes = TBytes::Passing,
-                std::size_t hint = npos);
+                std::size_t hint = npos, std::optional<std::uint32_t> foldedHash = std::nullopt);
 
   // Room for this many lines, and for this many bytes of them in one block
   // when the caller knows; the name index, made at the first name lookup, is
@@ -80,6 +87,10 @@ class TStringList {
   void replaceLine(std::size_t slot, std::string_view name, std::string_view value);
   bool deleted(std::size_t slot) const { return slot < deleted_.size() && deleted_[slot]; }
   void pack();
+  // Appends name=value under a hint at the end, its name's key's hash
+  // being hash, to be looked up with the batch.
+  void appendPending(std::string_view name, std::string_view value, TBytes bytes,
+                     std::uint32_t hash);
   // Looks up the names of the lines appended under a hint at the end.
   void checkPending();
   void buildIndex();

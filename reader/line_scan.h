@@ -196,18 +196,22 @@ inline std::size_t countByte(const char* text, std::size_t from, std::size_t to,
   std::size_t i = from;
 #if defined(__SSE2__)
   // Sixteen bytes a step, where most of a section's bytes are: each byte
-  // equal to c is 0xFF in the block's mask, and the mask's bytes are
-  // summed, so the sum is 255 for each.
+  // equal to c is 0xFF (-1) in the block's mask, which is taken from sixteen
+  // byte counters. A run of at most 255 blocks cannot carry a counter over,
+  // and only then are its counters summed.
   const __m128i wanted = _mm_set1_epi8(c);
   const __m128i zero = _mm_setzero_si128();
-  std::size_t flagged = 0;
-  for (; i + 16 <= to; i += 16) {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
-    const __m128i sums = _mm_sad_epu8(_mm_cmpeq_epi8(block, wanted), zero);
-    flagged += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
-               static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+  while (i + 16 <= to) {
+    const std::size_t run = (to - i) / 16 < 255 ? (to - i) / 16 : 255;
+    __m128i counters = zero;
+    for (std::size_t block = 0; block < run; ++block, i += 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+      counters = _mm_sub_epi8(counters, _mm_cmpeq_epi8(bytes, wanted));
+    }
+    const __m128i sums = _mm_sad_epu8(counters, zero);
+    count += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
+             static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
   }
-  count += flagged / 255;
 #endif
   for (; i + 8 <= to; i += 8) {
     const std::uint64_t word = words::Load(text + i) ^ pattern;

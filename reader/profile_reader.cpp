@@ -532,8 +532,10 @@ void ParsedProfile::listPairs(Keys& keys, PairVisitor& visitor) const {
     }
     if (repeatOf != kNone) {
       visitor.VisitRepeat(viewOf(t, key->name), value, repeatOf);
+    } else if (firstOfName) {
+      visitor.VisitFirst(viewOf(t, key->name), value, keys.nameHash());
     } else {
-      visitor.Visit(viewOf(t, key->name), value, firstOfName);
+      visitor.Visit(viewOf(t, key->name), value, false);
     }
   }
 }
@@ -555,6 +557,9 @@ class ParsedProfile::Indexed {
   std::size_t count() const { return static_cast<std::size_t>(last_ - key_); }
 
   const Key* next() { return key_ != last_ ? key_++ : nullptr; }
+
+  // entryOf names no key the first of its name here.
+  static std::uint32_t nameHash() { return 0; }
 
   const Key* entryOf(const Key& key, bool&, std::uint32_t&) const {
     if (values_ == kNone) return nullptr;
@@ -605,11 +610,18 @@ class ParsedProfile::OnePass {
     if (rules::findable(name.length)) {
       const Text t = profile_.text();
       const auto number = static_cast<std::uint32_t>(firstBegins_.size());
+      hash_ = rules::hashName(t.at(name), name.length);
       first_ = firsts_.Insert(
-          rules::hashName(t.at(name), name.length), number,
+          hash_, number,
           [&](std::uint32_t other) {
-            const Span o = keyAt(firstBegins_[other]).name;
-            return o.length == name.length && rules::sameName(t.at(o), t.at(name), name.length);
+            // The key whose name matches is the repeat's entry: entryOf
+            // takes it as read here.
+            const Key first = keyAt(firstBegins_[other]);
+            const Span o = first.name;
+            if (o.length != name.length || !rules::sameName(t.at(o), t.at(name), name.length))
+              return false;
+            entry_ = first;
+            return true;
           },
           [&](std::uint32_t other) {
             const Span o = keyAt(firstBegins_[other]).name;
@@ -623,6 +635,9 @@ class ParsedProfile::OnePass {
     return &key_;
   }
 
+  // The hash of the name of the key next() gave last, where it is findable.
+  std::uint32_t nameHash() const { return hash_; }
+
   // repeatOf: for a key whose name's first key was listed, how many first
   // keys were listed before that one.
   const Key* entryOf(const Key& key, bool& firstOfName, std::uint32_t& repeatOf) {
@@ -635,7 +650,6 @@ class ParsedProfile::OnePass {
     if (before == unvisited_.end() || *before != first_) {
       repeatOf = first_ - static_cast<std::uint32_t>(before - unvisited_.begin());
     }
-    entry_ = keyAt(firstBegins_[first_]);
     return &entry_;
   }
 
@@ -662,6 +676,7 @@ class ParsedProfile::OnePass {
   Key key_;
   Key entry_;
   std::uint32_t first_ = kNone;
+  std::uint32_t hash_ = 0;
 };
 
 bool ParsedProfile::streamPairs(std::uint32_t s, PairVisitor& visitor) const {

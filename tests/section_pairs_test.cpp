@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/name_words.h"
 #include "reader/profile_reader.h"
 #include "tests/support/random_ini.h"
 #include "tests/support/test_files.h"
@@ -59,6 +60,13 @@ Pairs inOneStep(const ParsedProfile* profile, const std::string& section,
         for (const auto& pair : pairs) EXPECT_FALSE(sameUpToAsciiCase(pair.first, name)) << name;
       }
       pairs.emplace_back(name, value);
+    }
+    // The merge keys a plain first name by this hash: it must be the one
+    // its folded bytes have.
+    void VisitFirst(std::string_view name, std::string_view value,
+                    std::uint32_t foldedHash) override {
+      EXPECT_EQ(foldedHash, inisections::words::Hash<true>(name.data(), name.size())) << name;
+      Visit(name, value, true);
     }
     std::size_t expected = 0;
     Pairs pairs;
