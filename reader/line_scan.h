@@ -206,6 +206,8 @@ inline std::size_t countByte(const char* text, std::size_t from, std::size_t to,
     __m128i counters = zero;
     for (std::size_t block = 0; block < run; ++block, i += 16) {
       const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+      // The words below are the portable way; this block is SSE2's own.
+      // NOLINTNEXTLINE(portability-simd-intrinsics)
       counters = _mm_sub_epi8(counters, _mm_cmpeq_epi8(bytes, wanted));
     }
     const __m128i sums = _mm_sad_epu8(counters, zero);
