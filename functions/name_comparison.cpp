@@ -105,7 +105,7 @@ bool holdsStop(const PlainNames& plain, const unsigned char* s, std::size_t n) {
 
 // Whether a name of n > 0 bytes is plain: ASCII, no "=", no byte that
 // folds to another byte than its small letter and no pair.
-bool plainBytes(const PlainNames& plain, std::string_view name) {
+inline bool plainBytes(const PlainNames& plain, std::string_view name) {
   const std::size_t n = name.size();
   std::uint64_t unplain = 0;
   std::size_t i = 0;

@@ -203,14 +203,14 @@ inline std::size_t countByte(const char* text, std::size_t from, std::size_t to,
   const __m128i zero = _mm_setzero_si128();
   while (i + 16 <= to) {
     const std::size_t run = (to - i) / 16 < 255 ? (to - i) / 16 : 255;
-    __m128i counters = zero;
+    // Byte lanes, taken from with the compiler's vector arithmetic.
+    using Lanes = char __attribute__((vector_size(16)));
+    Lanes counters = {};
     for (std::size_t block = 0; block < run; ++block, i += 16) {
       const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
-      // The words below are the portable way; this block is SSE2's own.
-      // NOLINTNEXTLINE(portability-simd-intrinsics)
-      counters = _mm_sub_epi8(counters, _mm_cmpeq_epi8(bytes, wanted));
+      counters -= reinterpret_cast<Lanes>(_mm_cmpeq_epi8(bytes, wanted));
     }
-    const __m128i sums = _mm_sad_epu8(counters, zero);
+    const __m128i sums = _mm_sad_epu8(reinterpret_cast<__m128i>(counters), zero);
     count += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
              static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
   }
