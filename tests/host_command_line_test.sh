@@ -310,7 +310,9 @@ printf '[\x80]\nk=1\n' >"$scratch/euro.ini"
 # The Linux host in the terminal's locale: the section from UTF-8 into the
 # code page, the answer back, List() with the separator the library takes
 # (from LC_MESSAGES, as Wine does), and which code page and why.
-installed() { locale -a 2>/dev/null | tr 'A-Z' 'a-z' | sed 's/utf-8/utf8/' | grep -qx "$1"; }
+# The matches are counted: a grep that stops at the first one may leave
+# locale -a to die of SIGPIPE, which fails the pipe under pipefail.
+installed() { [ "$(locale -a 2>/dev/null | tr 'A-Z' 'a-z' | sed 's/utf-8/utf8/' | grep -cx "$1")" -gt 0 ]; }
 window4=$'List(): 4 items\n  Left=120\n  Top=80\n  Width=1024\n  Height=768'
 if [ -z "$runner" ] && installed ru_ru.utf8; then
   ru=$scratch/ru.ini
@@ -402,7 +404,7 @@ printf '[Ma\xc3\x9f]\nGr\xc3\xb6\xc3\x9fe=XL\n[Shop]\nFu\xc3\x9f=1\nOrt=K\xc3\xb
 printf '\xef\xbb\xbf[Shop]\nOrt=K\xc3\xb6ln\n' >"$scratch/marked.ini"
 printf '[Shop]\nOrt=K\x83\x41ln\n' >"$scratch/cp932.ini"
 shop_note="inisections-host: note: '$scratch/shop.ini' is UTF-8 without a byte-order mark, which code page 932 reads as its own characters: a lead byte takes the byte after it, even ']', '=' or a line break; save the file with a byte-order mark or in code page 932"
-if locale -a 2>/dev/null | grep -qix 'ja_JP.utf-\?8'; then
+if installed ja_jp.utf8; then
   LC_ALL=ja_JP.UTF-8 row "UTF-8 without a mark in 932" 0 '["Shop"]' "$shop_note" \
     --raw names "$scratch/shop.ini"
   LC_ALL=ja_JP.UTF-8 row "UTF-8 without a mark in 932, values" 0 \

@@ -72,6 +72,10 @@ for wanted in "*-win32/docs/code-pages.md" "*-win32/docs/inisections-host.1" \
   fi
 done
 
+# Under pipefail a grep that stops at its first match (-q, or GNU grep
+# writing to /dev/null) can leave before the command that writes to it is
+# done, which then dies of SIGPIPE and fails the pipe on a busy machine:
+# these pipes count matches, which reads to the end.
 check_binary() {
   local objdump=$1 binary=$2 sections
   sections=$("$objdump" -h "$binary")
@@ -79,14 +83,14 @@ check_binary() {
     echo "FAIL $binary carries debug sections"
     status=1
   fi
-  if ! "$objdump" -s -j .gnu_debuglink "$binary" | grep -q .; then
+  if [ "$("$objdump" -s -j .gnu_debuglink "$binary" | grep -c .)" -eq 0 ]; then
     echo "FAIL $binary has no .gnu_debuglink"
     status=1
-  elif ! strings -a "$binary" | grep -qxF "$(basename "$binary").debug"; then
+  elif [ "$(strings -a "$binary" | grep -cxF "$(basename "$binary").debug")" -eq 0 ]; then
     echo "FAIL $binary does not name $(basename "$binary").debug"
     status=1
   fi
-  if [ ! -f "$binary.debug" ] || ! "$objdump" -h "$binary.debug" | grep -q ' \.debug_info'; then
+  if [ ! -f "$binary.debug" ] || [ "$("$objdump" -h "$binary.debug" | grep -c ' \.debug_info')" -eq 0 ]; then
     echo "FAIL no debug data for $binary in the -debug archive"
     status=1
   fi
@@ -106,14 +110,14 @@ fi
 # Every entry carries the release's time, whatever the clock or zone said.
 stamp=$(TZ=UTC date -d "@$epoch" '+%Y-%m-%d %H:%M')
 for archive in "$first"/out/*.tar.gz; do
-  if TZ=UTC tar -tvzf "$archive" --full-time | grep -vF " $stamp:" | grep -q .; then
+  if [ "$(TZ=UTC tar -tvzf "$archive" --full-time | grep -cvF " $stamp:")" -ne 0 ]; then
     echo "FAIL $(basename "$archive") has entries not dated $stamp"
     status=1
   fi
 done
 for archive in "$first"/out/*.zip; do
-  if TZ=UTC zipinfo -T "$archive" | grep -E '^[-l]' |
-    grep -vF " $(TZ=UTC date -d "@$epoch" '+%Y%m%d.%H%M')" | grep -q .; then
+  if [ "$(TZ=UTC zipinfo -T "$archive" | grep -E '^[-l]' |
+    grep -cvF " $(TZ=UTC date -d "@$epoch" '+%Y%m%d.%H%M')")" -ne 0 ]; then
     echo "FAIL $(basename "$archive") has entries not dated $stamp"
     status=1
   fi

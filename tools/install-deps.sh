@@ -37,7 +37,9 @@ fi
 # service, and the locales with letter pairs of their own.
 for locale in de_DE pl_PL ru_RU el_GR tr_TR lt_LT th_TH ja_JP zh_CN ko_KR zh_TW he_IL ar_SA vi_VN en_US \
     cs_CZ sk_SK hr_HR sq_AL da_DK nb_NO cy_GB hu_HU; do
-  if ! locale -a 2>/dev/null | grep -qi "^${locale}\.utf-\?8$"; then
+  # Counted, not grep -q: a grep that stops at the first match may leave
+  # locale -a to die of SIGPIPE, which fails the pipe under pipefail.
+  if [ "$(locale -a 2>/dev/null | grep -ci "^${locale}\.utf-\?8$")" -eq 0 ]; then
     if [ "$(id -u)" -eq 0 ]; then
       localedef -i "$locale" -f UTF-8 "$locale.UTF-8" || echo "note: could not make $locale.UTF-8" >&2
     fi
