@@ -72,6 +72,11 @@ constexpr Row kRows[] = {
     // "\xC6" weighs as "AE" with plain accents, so "P\xC6" meets "Pae".
     {"VietnameseAccentedPMeetsALigature", "vi-VN",
      "Pae=1\r\nP\xC6=2\r\nabcdefgRae=3\r\nabcdefgr\xE6=4\r\n", "P\xC6=2|abcdefgr\xE6=4"},
+    // The same with the accented letter first in the second word of eight
+    // bytes, and last in it.
+    {"VietnameseAccentedLetterInTheSecondWordMeetsALigature", "vi-VN",
+     "abcdefghRae=1\r\nabcdefghr\xE6=2\r\nabcdefghijklmnoPae=3\r\nabcdefghijklmnop\xE6=4\r\n",
+     "abcdefghr\xE6=2|abcdefghijklmnop\xE6=4"},
 };
 
 // Wine gives vi-VN ",", every other locale here ";".

@@ -336,6 +336,13 @@ TEST(ReaderScan, LineFeedsCountedInEveryRange) {
     const std::string feeds(length, '\n');
     EXPECT_EQ(inisections::profile::scan::countByte(feeds.data(), 0, length, '\n'), length);
   }
+  // A range that ends inside a run of LFs, some blocks short of 255: no
+  // block past its end is counted.
+  const std::string feeds(16 * 256, '\n');
+  for (const std::size_t length : {16 * 253 + 5, 16 * 254, 16 * 254 + 5, 16 * 255 - 1}) {
+    SCOPED_TRACE(std::to_string(length) + " of " + std::to_string(feeds.size()) + " LFs");
+    EXPECT_EQ(inisections::profile::scan::countByte(feeds.data(), 0, length, '\n'), length);
+  }
 }
 
 // The decoded finders look at words and ask only of the bytes they stop at
