@@ -107,13 +107,14 @@ bool holdsStop(const PlainNames& plain, const unsigned char* s, std::size_t n) {
 // folds to another byte than its small letter and no pair.
 inline bool plainBytes(const PlainNames& plain, std::string_view name) {
   const std::size_t n = name.size();
-  std::uint64_t unplain = 0;
+  // A name of other bytes, such as a double-byte code page's, is told at
+  // its first word.
   std::size_t i = 0;
-  for (; i + 8 <= n; i += 8) unplain |= unplainBytes(words::Load(name.data() + i));
+  for (; i + 8 <= n; i += 8)
+    if (unplainBytes(words::Load(name.data() + i)) != 0) return false;
   // The padding's zero bytes are neither high nor "=".
-  unplain |= unplainBytes(words::LoadTail(name.data() + i, n - i));
-  return unplain == 0 &&
-         !(plain.bytewise &&
+  if (unplainBytes(words::LoadTail(name.data() + i, n - i)) != 0) return false;
+  return !(plain.bytewise &&
            holdsStop(plain, reinterpret_cast<const unsigned char*>(name.data()), n));
 }
 

@@ -54,8 +54,13 @@ char* WriteAccentsOf(char* out, const unsigned char* accentOf, const unsigned ch
 
 std::string_view KeyState::Finish() {
   const std::string_view weights = accents.view();
-  key.keep(WriteAccents(key.roomAfter(1 + 2 * weights.size()),
-                        reinterpret_cast<const unsigned char*>(weights.data()), weights.size()));
+  const auto* weight = reinterpret_cast<const unsigned char*>(weights.data());
+  // Most keys' accents are all plain and add nothing: that is seen from
+  // the end before anything is written.
+  std::size_t count = weights.size();
+  while (count > 0 && weight[count - 1] <= kPlainAccent) --count;
+  if (count == 0) return key.view();
+  key.keep(WriteAccents(key.roomAfter(1 + 2 * count), weight, count));
   return key.view();
 }
 
