@@ -552,6 +552,23 @@ TEST(PortableNameComparison, LettersWhoseAccentCountsAtEveryPlace) {
   EXPECT_EQ(ReportLines(WronglyKeyed(expected, names)), "");
 }
 
+// Names whose every letter's accent counts, long enough that their keys
+// outgrow the room a key starts with, at its edges: each key's accents'
+// part is twice its letters, and must find room to be written.
+TEST(PortableNameComparison, LongNamesOfLettersWhoseAccentCounts) {
+  const ExpectedPlain expected;
+  ASSERT_TRUE(expected.set) << "INISECTIONS_EXPECT_ASCII_PAIRS or _ACCENTS is not set";
+  std::vector<std::string> names;
+  for (const std::size_t length : {84, 85, 86, 127, 128, 129, 255, 256, 257, 400}) {
+    std::string name;
+    while (name.size() < length) name += "RPrp";
+    name.resize(length);
+    names.push_back(name);
+    names.push_back("x" + name);
+  }
+  EXPECT_EQ(ReportLines(WronglyKeyed(expected, names)), "");
+}
+
 // A plain name whose key has accents meets a name the platform is asked
 // about, where the service weighs a byte above 0x7F as two ASCII letters:
 // their keys, made two ways, and their hashes are one.
