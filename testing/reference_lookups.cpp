@@ -20,4 +20,14 @@ std::size_t IndexOfName(const std::vector<std::string>& lines, std::string_view 
   return lines.size();
 }
 
+void SetLinearly(std::vector<std::string>& lines, std::string_view name, std::string_view value) {
+  const std::size_t found = IndexOfName(lines, name);
+  if (!value.empty()) {
+    if (found == lines.size()) lines.emplace_back();
+    lines[found] = std::string(name) + "=" + std::string(value);
+  } else if (found != lines.size()) {
+    lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(found));
+  }
+}
+
 }  // namespace inisections

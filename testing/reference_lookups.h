@@ -17,4 +17,9 @@ bool NamesEqual(std::string_view a, std::string_view b);
 // does.
 std::size_t IndexOfName(const std::vector<std::string>& lines, std::string_view name);
 
+// The merge's rule, one pair at a time by IndexOfName: a value replaces the
+// line of an equal name in its place or is appended; an empty value deletes
+// that line.
+void SetLinearly(std::vector<std::string>& lines, std::string_view name, std::string_view value);
+
 }  // namespace inisections

@@ -7,8 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <cstring>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "host/plugin.h"
 #include "platform/platform.h"
@@ -22,10 +23,10 @@ using ValuesFn = HGLOBAL(WINAPI*)(const THostContext*, const char*, const char*)
 const THostContext kHost{0, 7, 1, {}};
 
 struct Row {
-  const char* name;
-  const char* locale;  // as INISECTIONS_TEST_LOCALE spells it
-  const char* lines;   // the section [s], CR+LF line ends
-  const char* answer;  // items joined by "|", the list separator
+  std::string name;
+  std::string locale;  // as INISECTIONS_TEST_LOCALE spells it
+  std::string lines;   // the section [s], CR+LF line ends
+  std::string answer;  // items joined by "|", the list separator
 };
 
 // A name where the letters pair up meets the others in the same cases
@@ -33,7 +34,7 @@ struct Row {
 // name the reader takes for an earlier one, up to ASCII case, which the
 // locale may weigh apart: such a name reads the earlier one's value, as
 // the service's profile lookup ignores ASCII case alone.
-constexpr Row kRows[] = {
+const Row kRows[] = {
     {"CzechChInEveryCaseButSmallCapital", "cs-CZ", "chata=1\r\nCHATA=2\r\nChata=3\r\ncHata=4\r\n",
      "Chata=1|cHata=1"},
     {"CzechSmallCapitalBeforeCh", "cs-CZ", "cHata=1\r\nchata=2\r\n", "cHata=1|chata=1"},
@@ -79,6 +80,24 @@ constexpr Row kRows[] = {
      "abcdefghr\xE6=2|abcdefghijklmnop\xE6=4"},
 };
 
+// Names of accented letters alone whose keys, twice as long in accents as
+// in letters, end just below, at and just above the room a key starts with
+// (256 bytes), each met again in the other case and by a ligature.
+std::vector<Row> LongAccentedRows() {
+  std::vector<Row> rows;
+  for (const std::size_t letters : {82, 83, 84, 85, 86}) {
+    std::string name;
+    while (name.size() < letters) name += "Pr";
+    name.resize(letters);
+    std::string other = name;
+    for (char& c : other) c = static_cast<char>(c ^ 0x20);
+    rows.push_back({"VietnameseLongAccentedName" + std::to_string(letters), "vi-VN",
+                    name + "=1\r\n" + other + "=2\r\n" + name + "ae=3\r\n" + name + "\xE6=4\r\n",
+                    other + "=1|" + name + "\xE6=4"});
+  }
+  return rows;
+}
+
 // Wine gives vi-VN ",", every other locale here ";".
 char Separator(const std::string& locale) { return locale == "vi-VN" ? ',' : ';'; }
 
@@ -98,8 +117,10 @@ TEST(LetterPairMerge, RowsOfTheLocaleAsked) {
   auto values = reinterpret_cast<ValuesFn>(plugin->Function("GetSectionValues"));
   ASSERT_NE(values, nullptr);
   int run = 0;
-  for (const Row& row : kRows) {
-    if (std::strcmp(row.locale, asked) != 0) continue;
+  std::vector<Row> rows(std::begin(kRows), std::end(kRows));
+  for (const Row& row : LongAccentedRows()) rows.push_back(row);
+  for (const Row& row : rows) {
+    if (row.locale != asked) continue;
     SCOPED_TRACE(row.name);
     ++run;
     const TempFile ini(std::string("[s]\r\n") + row.lines);

@@ -20,15 +20,7 @@ std::vector<std::string> Texts(TStringList& list) {
 // library must give exactly its results.
 std::vector<std::string> linearMerge(const std::vector<std::pair<std::string, std::string>>& keys) {
   std::vector<std::string> lines;
-  for (const auto& [name, value] : keys) {
-    const std::size_t found = inisections::IndexOfName(lines, name);
-    if (!value.empty()) {
-      if (found == lines.size()) lines.emplace_back();
-      lines[found] = name + "=" + value;
-    } else if (found != lines.size()) {
-      lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(found));
-    }
-  }
+  for (const auto& [name, value] : keys) inisections::SetLinearly(lines, name, value);
   return lines;
 }
 

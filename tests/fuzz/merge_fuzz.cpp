@@ -180,13 +180,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string name(names[i]);
     const std::string value = requests.ReadString("s", name);
     model.SetValue(name, value);
-    const std::size_t found = inisections::IndexOfName(linear, name);
-    if (!value.empty()) {
-      if (found == linear.size()) linear.emplace_back();
-      linear[found] = name + "=" + value;
-    } else if (found != linear.size()) {
-      linear.erase(linear.begin() + static_cast<std::ptrdiff_t>(found));
-    }
+    inisections::SetLinearly(linear, name, value);
     for (std::size_t j = 0; j < i && agree; ++j)
       agree = inisections::NamesEqual(name, names[j]) == sameUpToAsciiCase(name, names[j]);
   }
